@@ -2,7 +2,9 @@
 
 namespace app {
 
-CThreadBasic::~CThreadBasic() { JoinWorker(); }
+CThreadBasic::~CThreadBasic() {
+    JoinWorker();
+}
 
 void CThreadBasic::StartWorker(uint32_t startTick, int intervalMs) {
     if (m_running.load() || m_thread.joinable()) {

@@ -12,7 +12,7 @@ namespace app {
 // Runs a body repeatedly on a thread of its own: once when repeat is 0, otherwise while running,
 // pausing `interval` milliseconds after each run. Completion is signalled when the loop ends.
 class CThreadBasic {
-public:
+  public:
     CThreadBasic() = default;
     virtual ~CThreadBasic();
     CThreadBasic(const CThreadBasic&) = delete;
@@ -26,7 +26,7 @@ public:
     bool IsRunning() const { return m_running.load(); }
     uint32_t StartTick() const { return m_startTick; }
 
-protected:
+  protected:
     // One run of the body.
     virtual void ThreadBody() = 0;
     // Waits between two runs; the default sleeps for the interval. A subclass may wake early.
@@ -38,7 +38,7 @@ protected:
     // Must be called by the most derived destructor before its members go away.
     void JoinWorker();
 
-private:
+  private:
     void Loop();
 
     std::atomic<int> m_running{0};

@@ -13,7 +13,7 @@ namespace app {
 // poll) and the worker. Appending and taking are safe from any thread; a waiting worker wakes as
 // soon as a code arrives.
 class CommandQueue {
-public:
+  public:
     void Push(int code);
     // The first code, removed from the queue; nothing when empty.
     std::optional<int> Take();
@@ -28,7 +28,7 @@ public:
     // Ends a WaitForCode early (used when the worker is asked to stop).
     void Wake();
 
-private:
+  private:
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<int> m_codes;

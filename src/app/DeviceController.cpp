@@ -60,12 +60,11 @@ DeviceController::DeviceController(Services services)
       m_view(services.view),
       m_typeEmoji(std::move(services.typeEmoji)),
       m_restorePointerDefaults(std::move(services.restorePointerDefaults)),
-      m_poller(services.manager, services.database, m_queue, services.view,
-               [this](int number) {
-                   if (m_typeEmoji) {
-                       m_typeEmoji(number);
-                   }
-               }) {}
+      m_poller(services.manager, services.database, m_queue, services.view, [this](int number) {
+          if (m_typeEmoji) {
+              m_typeEmoji(number);
+          }
+      }) {}
 
 DeviceController::~DeviceController() {
     Stop();
@@ -87,9 +86,13 @@ void DeviceController::Start() {
     StartWorker(base::DefaultClock().TickCount());
 }
 
-bool DeviceController::Stop(std::chrono::milliseconds timeout) { return StopWorker(timeout); }
+bool DeviceController::Stop(std::chrono::milliseconds timeout) {
+    return StopWorker(timeout);
+}
 
-void DeviceController::QueueCommand(int code) { m_queue.Push(code); }
+void DeviceController::QueueCommand(int code) {
+    m_queue.Push(code);
+}
 
 void DeviceController::PauseBetweenRuns(std::chrono::milliseconds interval) {
     // The step period, cut short when a code arrives or the worker is asked to stop.

@@ -21,14 +21,15 @@ namespace app {
 // and its refresh, the hot-plug handling and the notification poll. Every exchange with the
 // mouse happens on the worker thread; the views are told through DeviceView.
 class DeviceController : public CThreadBasic {
-public:
+  public:
     // What the controller works with. All must outlive it.
     struct Services {
         device::DeviceManager& manager;
         store::ProfileDatabase& database;
         DeviceView& view;
-        std::function<void(int)> typeEmoji;        // types an emoji number (may be empty)
-        std::function<void()> restorePointerDefaults;  // the desktop's pointer defaults (may be empty)
+        std::function<void(int)> typeEmoji;  // types an emoji number (may be empty)
+        std::function<void()>
+            restorePointerDefaults;  // the desktop's pointer defaults (may be empty)
     };
 
     explicit DeviceController(Services services);
@@ -74,15 +75,17 @@ public:
 
     // Called with each code just before its job runs (after connection checks); tests and the
     // latency measurement use it. Worker thread.
-    void SetJobObserver(std::function<void(int code)> observer) { m_jobObserver = std::move(observer); }
+    void SetJobObserver(std::function<void(int code)> observer) {
+        m_jobObserver = std::move(observer);
+    }
     NotificationPoller& Poller() { return m_poller; }
 
-protected:
+  protected:
     void ThreadBody() override { WorkerStep(); }
     void PauseBetweenRuns(std::chrono::milliseconds interval) override;
     void OnStopRequested() override { m_queue.Wake(); }
 
-private:
+  private:
     void RunJob(int code);
     void AfterJob(int code);
     void RefreshViews();

@@ -24,7 +24,7 @@ struct ConnectionDisplay {
 // in that order, the command-line program prints or records them. Every call must return
 // without waiting for the window thread.
 class DeviceView {
-public:
+  public:
     virtual ~DeviceView() = default;
 
     // Connection refresh: battery reset, then the state.

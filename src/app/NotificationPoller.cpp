@@ -58,9 +58,9 @@ void NotificationPoller::PollNotification(int currentProfile, const GiveWay& giv
             }
             const int slice =
                 std::min<int>(kReadSliceMs, kReadTimeoutMs - static_cast<int>(elapsed));
-            received = m_manager.Read(device.get(),
-                                      std::span<uint8_t>(buffer.data(), protocol::kNotificationSize),
-                                      slice);
+            received = m_manager.Read(
+                device.get(), std::span<uint8_t>(buffer.data(), protocol::kNotificationSize),
+                slice);
             if (received != 0 || (giveWay && giveWay())) {
                 break;
             }

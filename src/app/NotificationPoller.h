@@ -17,7 +17,7 @@ namespace app {
 // 200 ms; the read waits up to 1000 ms for a report but gives way as soon as a job is queued,
 // so a queued job never waits behind it for more than one short slice.
 class NotificationPoller {
-public:
+  public:
     static constexpr uint32_t kPollIntervalMs = 200;
     static constexpr int kReadTimeoutMs = 1000;
     static constexpr int kReadSliceMs = 20;
@@ -44,7 +44,7 @@ public:
     // Forgets the last poll time, so the next poll reads at once (tests).
     void ResetCadence() { m_havePolled = false; }
 
-private:
+  private:
     device::DeviceManager& m_manager;
     store::ProfileDatabase& m_database;
     CommandQueue& m_queue;

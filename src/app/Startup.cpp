@@ -26,6 +26,8 @@ bool HasHideSwitch(std::string_view commandLine) {
     return commandLine.find("-hide") != std::string_view::npos;
 }
 
-bool PrepareDataFolder() { return platform::EnsureFolder(platform::DataFolder() + "db"); }
+bool PrepareDataFolder() {
+    return platform::EnsureFolder(platform::DataFolder() + "db");
+}
 
 }  // namespace app

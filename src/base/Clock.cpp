@@ -6,7 +6,9 @@
 
 namespace base {
 
-uint32_t SystemClock::TickCount() { return static_cast<uint32_t>(TickCount64()); }
+uint32_t SystemClock::TickCount() {
+    return static_cast<uint32_t>(TickCount64());
+}
 
 uint64_t SystemClock::TickCount64() {
     using namespace std::chrono;
@@ -32,6 +34,8 @@ Clock& DefaultClock() {
     return clock ? *clock : g_systemClock;
 }
 
-void SetDefaultClock(Clock* clock) { g_clock.store(clock, std::memory_order_release); }
+void SetDefaultClock(Clock* clock) {
+    g_clock.store(clock, std::memory_order_release);
+}
 
 }  // namespace base

@@ -7,7 +7,7 @@ namespace base {
 // Every fixed wait of the program (sleeps, read time-outs, the worker period, the poll cadence)
 // and every tick count it stamps goes through this interface, so tests can replace time itself.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Milliseconds since an arbitrary start, like a system tick count; wraps at 2^32.
     virtual uint32_t TickCount() = 0;
@@ -19,7 +19,7 @@ public:
 
 // The real clock: a monotonic millisecond count and real sleeping.
 class SystemClock final : public Clock {
-public:
+  public:
     uint32_t TickCount() override;
     uint64_t TickCount64() override;
     void Sleep(uint32_t ms) override;

@@ -21,6 +21,8 @@ void LogLine(std::string_view line) {
     std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
-void SetLogSink(LogSink sink) { g_sink.store(sink); }
+void SetLogSink(LogSink sink) {
+    g_sink.store(sink);
+}
 
 }  // namespace base

@@ -21,7 +21,11 @@ int Parse(std::basic_string_view<Char> text) {
 }
 }  // namespace
 
-int ParseLeadingDigits(std::string_view text) { return Parse(text); }
-int ParseLeadingDigits(std::u16string_view text) { return Parse(text); }
+int ParseLeadingDigits(std::string_view text) {
+    return Parse(text);
+}
+int ParseLeadingDigits(std::u16string_view text) {
+    return Parse(text);
+}
 
 }  // namespace base

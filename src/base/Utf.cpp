@@ -107,6 +107,8 @@ bool IsValidUtf8(std::string_view text) {
     return true;
 }
 
-std::u16string AsciiToUtf16(std::string_view text) { return std::u16string(text.begin(), text.end()); }
+std::u16string AsciiToUtf16(std::string_view text) {
+    return std::u16string(text.begin(), text.end());
+}
 
 }  // namespace base

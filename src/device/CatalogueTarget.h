@@ -6,7 +6,7 @@ namespace device {
 // is emptied before loading, and afterwards the device type filter is set and the cached active
 // connection forgotten. The device manager implements it; tests use a recorder.
 class CatalogueTarget {
-public:
+  public:
     virtual ~CatalogueTarget() = default;
     // Empties the table of supported identifiers.
     virtual void ClearSupportedIds() = 0;

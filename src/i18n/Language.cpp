@@ -8,7 +8,11 @@ namespace {
 std::atomic<int> g_language{kChinese};
 }
 
-int CurrentLanguage() { return g_language.load(std::memory_order_relaxed); }
-void SetCurrentLanguage(int id) { g_language.store(id, std::memory_order_relaxed); }
+int CurrentLanguage() {
+    return g_language.load(std::memory_order_relaxed);
+}
+void SetCurrentLanguage(int id) {
+    g_language.store(id, std::memory_order_relaxed);
+}
 
 }  // namespace i18n

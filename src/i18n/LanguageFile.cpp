@@ -16,7 +16,8 @@ constexpr size_t kMaxFileSize = 4 * 1024 * 1024;
 
 std::u16string DecodeFile(const std::string& bytes) {
     const auto at = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    if (bytes.size() >= 2 && ((at(0) == 0xFF && at(1) == 0xFE) || (at(0) == 0xFE && at(1) == 0xFF))) {
+    if (bytes.size() >= 2 &&
+        ((at(0) == 0xFF && at(1) == 0xFE) || (at(0) == 0xFE && at(1) == 0xFF))) {
         const bool little = at(0) == 0xFF;
         std::u16string text;
         text.reserve(bytes.size() / 2);
@@ -33,7 +34,9 @@ std::u16string DecodeFile(const std::string& bytes) {
     return base::Utf8ToUtf16(view);
 }
 
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == 0x3000 || c == 0xFEFF; }
+bool IsBlank(char16_t c) {
+    return c == u' ' || c == u'\t' || c == 0x3000 || c == 0xFEFF;
+}
 
 std::u16string_view Trim(std::u16string_view text) {
     while (!text.empty() && IsBlank(text.front())) {
@@ -84,8 +87,8 @@ std::u16string ReadProfileString(const std::string& path, std::u16string_view se
                 return {};  // the first matching section ended without the key
             }
             const size_t close = line.find(u']');
-            const std::u16string_view name =
-                Trim(line.substr(1, close == std::u16string_view::npos ? line.size() - 1 : close - 1));
+            const std::u16string_view name = Trim(
+                line.substr(1, close == std::u16string_view::npos ? line.size() - 1 : close - 1));
             inSection = !sectionSeen && EqualsIgnoringCase(name, Trim(section));
             sectionSeen = sectionSeen || inSection;
             continue;

@@ -51,7 +51,8 @@ std::u16string LocalizeName(std::u16string_view name) {
         return result;
     }
     for (std::u16string_view prefix : row->prefixes) {
-        if (result.size() >= prefix.size() && std::u16string_view(result).substr(0, prefix.size()) == prefix) {
+        if (result.size() >= prefix.size() &&
+            std::u16string_view(result).substr(0, prefix.size()) == prefix) {
             result = LoadText(351) + result.substr(prefix.size());
             break;
         }

@@ -12,12 +12,18 @@ namespace platform {
 
 namespace {
 
-udev* AsUdev(void* p) { return static_cast<udev*>(p); }
-udev_monitor* AsMonitor(void* p) { return static_cast<udev_monitor*>(p); }
+udev* AsUdev(void* p) {
+    return static_cast<udev*>(p);
+}
+udev_monitor* AsMonitor(void* p) {
+    return static_cast<udev_monitor*>(p);
+}
 
 }  // namespace
 
-DeviceMonitor::~DeviceMonitor() { Stop(); }
+DeviceMonitor::~DeviceMonitor() {
+    Stop();
+}
 
 std::vector<DeviceNotice> DeviceMonitor::DescribeNotices(const std::string& devnode,
                                                          DeviceNotice::Kind kind) {
@@ -53,17 +59,21 @@ bool DeviceMonitor::Start(DeviceNoticeHandler handler) {
     }
     udev* context = udev_new();
     if (!context) {
-        base::LogLine("device notices: udev is not available; plugging and unplugging will not be noticed");
+        base::LogLine(
+            "device notices: udev is not available; plugging and unplugging will not be noticed");
         return false;
     }
     udev_monitor* monitor = udev_monitor_new_from_netlink(context, "udev");
-    if (!monitor || udev_monitor_filter_add_match_subsystem_devtype(monitor, "hidraw", nullptr) < 0 ||
+    if (!monitor ||
+        udev_monitor_filter_add_match_subsystem_devtype(monitor, "hidraw", nullptr) < 0 ||
         udev_monitor_enable_receiving(monitor) < 0 || pipe2(m_wake, O_CLOEXEC) != 0) {
         if (monitor) {
             udev_monitor_unref(monitor);
         }
         udev_unref(context);
-        base::LogLine("device notices: cannot watch hidraw devices; plugging and unplugging will not be noticed");
+        base::LogLine(
+            "device notices: cannot watch hidraw devices; plugging and unplugging will not be "
+            "noticed");
         return false;
     }
     m_udev = context;
@@ -119,8 +129,10 @@ void DeviceMonitor::Run() {
         if (!device) {
             continue;
         }
-        const std::string action = udev_device_get_action(device) ? udev_device_get_action(device) : "";
-        const std::string node = udev_device_get_devnode(device) ? udev_device_get_devnode(device) : "";
+        const std::string action =
+            udev_device_get_action(device) ? udev_device_get_action(device) : "";
+        const std::string node =
+            udev_device_get_devnode(device) ? udev_device_get_devnode(device) : "";
         udev_device_unref(device);
         if (node.empty()) {
             continue;

@@ -17,7 +17,7 @@ namespace platform {
 //
 // The handler runs on the monitor's own thread; the window hands the notices to its thread.
 class DeviceMonitor {
-public:
+  public:
     DeviceMonitor() = default;
     ~DeviceMonitor();
     DeviceMonitor(const DeviceMonitor&) = delete;
@@ -33,7 +33,7 @@ public:
     static std::vector<DeviceNotice> DescribeNotices(const std::string& devnode,
                                                      DeviceNotice::Kind kind);
 
-private:
+  private:
     void Run();
     void Remember(const std::string& devnode, const std::vector<DeviceNotice>& notices);
 

@@ -96,7 +96,9 @@ std::string DataFolder() {
     return WithSlash(documents) + kProductName + " MouseDbFiles/";
 }
 
-std::string SettingsFolder() { return ConfigHome() + "/" + kProductName + "/"; }
+std::string SettingsFolder() {
+    return ConfigHome() + "/" + kProductName + "/";
+}
 
 bool IsDirectory(const std::string& path) {
     struct stat st {};

@@ -102,7 +102,9 @@ std::optional<std::string> GnomePointerSettings::Get(const char* key) {
     return Run({m_program, "get", kMouseSchema, key});
 }
 
-void GnomePointerSettings::Reset(const char* key) { Run({m_program, "reset", kMouseSchema, key}); }
+void GnomePointerSettings::Reset(const char* key) {
+    Run({m_program, "reset", kMouseSchema, key});
+}
 
 std::optional<bool> GnomePointerSettings::IsSpeedDefault() {
     const auto value = Get("speed");
@@ -128,9 +130,15 @@ std::optional<bool> GnomePointerSettings::IsDoubleClickDefault() {
     return *value == "400" || *value == "int32 400";
 }
 
-void GnomePointerSettings::RestoreSpeed() { Reset("speed"); }
-void GnomePointerSettings::RestoreAcceleration() { Reset("accel-profile"); }
-void GnomePointerSettings::RestoreDoubleClick() { Reset("double-click"); }
+void GnomePointerSettings::RestoreSpeed() {
+    Reset("speed");
+}
+void GnomePointerSettings::RestoreAcceleration() {
+    Reset("accel-profile");
+}
+void GnomePointerSettings::RestoreDoubleClick() {
+    Reset("double-click");
+}
 
 PointerSettings& DesktopPointerSettings() {
     static GnomePointerSettings settings;

@@ -10,7 +10,7 @@ namespace platform {
 // desktop may offer only some of them; a setting it does not offer reads as nothing and is left
 // alone. Only the settings of the user running the program are ever read or written.
 class PointerSettings {
-public:
+  public:
     virtual ~PointerSettings() = default;
 
     // Each reads the current value, or nothing when the desktop has no such setting.
@@ -38,7 +38,7 @@ PointerSettings& DesktopPointerSettings();
 
 // The GNOME implementation on a given gsettings program (tests run a stand-in).
 class GnomePointerSettings : public PointerSettings {
-public:
+  public:
     explicit GnomePointerSettings(std::string gsettingsProgram = "gsettings");
 
     std::optional<bool> IsSpeedDefault() override;
@@ -50,7 +50,7 @@ public:
     void RestoreWheelLines() override {}
     void RestoreDoubleClick() override;
 
-private:
+  private:
     // Output of `gsettings get <schema> <key>` without the line end; nothing on failure.
     std::optional<std::string> Get(const char* key);
     void Reset(const char* key);

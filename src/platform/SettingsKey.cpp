@@ -2,9 +2,9 @@
 
 #include <sys/stat.h>
 
-#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include "base/Numbers.h"
 #include "platform/FileIo.h"
@@ -34,7 +34,9 @@ bool NameMatches(const std::string& line, const std::string& name) {
 
 }  // namespace
 
-std::string SettingsKey::Path() { return SettingsFolder() + "settings"; }
+std::string SettingsKey::Path() {
+    return SettingsFolder() + "settings";
+}
 
 SettingsKey::OpenResult SettingsKey::Open() {
     m_lines.clear();
@@ -139,7 +141,9 @@ int ReadLanguageSetting() {
     return ReadNumber(key, "LCID");
 }
 
-void WriteLanguageSetting(int id) { WriteNumber("LCID", id); }
+void WriteLanguageSetting(int id) {
+    WriteNumber("LCID", id);
+}
 
 int ReadDeviceTypeSetting() {
     SettingsKey key;
@@ -149,6 +153,8 @@ int ReadDeviceTypeSetting() {
     return ReadNumber(key, "DeviceType");
 }
 
-void WriteDeviceTypeSetting(int type) { WriteNumber("DeviceType", type); }
+void WriteDeviceTypeSetting(int type) {
+    WriteNumber("DeviceType", type);
+}
 
 }  // namespace platform

@@ -11,7 +11,7 @@ namespace platform {
 // names do. Lines the program does not understand are kept as they are whenever it rewrites the
 // file, and every rewrite is atomic, so a crash or a full disk never leaves half a file.
 class SettingsKey {
-public:
+  public:
     enum class OpenResult {
         Opened,    // the file exists and was read
         NotFound,  // there is no settings file (or no settings folder)
@@ -35,7 +35,7 @@ public:
     // disk is then unchanged.
     bool Set(const std::string& name, const std::string& value);
 
-private:
+  private:
     std::vector<std::string> m_lines;
 };
 

@@ -21,8 +21,12 @@ namespace {
 
 constexpr int kRequestTimeoutMs = 3000;
 
-std::string SocketPath() { return SingleInstance::RuntimeFolder() + kProductName + ".sock"; }
-std::string LockPath() { return SingleInstance::RuntimeFolder() + kProductName + ".lock"; }
+std::string SocketPath() {
+    return SingleInstance::RuntimeFolder() + kProductName + ".sock";
+}
+std::string LockPath() {
+    return SingleInstance::RuntimeFolder() + kProductName + ".lock";
+}
 
 bool MakeAddress(sockaddr_un& address) {
     const std::string path = SocketPath();
@@ -222,7 +226,9 @@ bool SingleInstance::Send(const std::string& line) {
     return ok;
 }
 
-bool SingleInstance::ActivateRunning() { return Send("activate"); }
+bool SingleInstance::ActivateRunning() {
+    return Send("activate");
+}
 
 bool SingleInstance::SendWindowMessage(uint32_t message, uint64_t wparam, int64_t lparam) {
     return Send("message " + std::to_string(message) + " " + std::to_string(wparam) + " " +

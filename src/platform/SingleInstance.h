@@ -22,7 +22,7 @@ struct InstanceRequest {
 // connects there to bring the window forward or to deliver a window message. Only processes of
 // the same user are accepted (the peer's credentials are checked).
 class SingleInstance {
-public:
+  public:
     using Handler = std::function<void(const InstanceRequest&)>;
 
     SingleInstance() = default;
@@ -54,7 +54,7 @@ public:
     // The folder of the lock and the socket: $XDG_RUNTIME_DIR, else /tmp/varneth-<uid>.
     static std::string RuntimeFolder();
 
-private:
+  private:
     static bool Send(const std::string& line);
     void ListenLoop();
 

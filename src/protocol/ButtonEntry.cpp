@@ -167,7 +167,8 @@ ButtonEntry EncodeButtonEntry(int keyCode, const ButtonFunction& function,
                 } else if (macros[n].playType == 2) {
                     entry[3] = 0x03;
                 } else {
-                    entry[2] = static_cast<uint8_t>(macros[n].playTimes < 2 ? 1 : macros[n].playTimes);
+                    entry[2] =
+                        static_cast<uint8_t>(macros[n].playTimes < 2 ? 1 : macros[n].playTimes);
                 }
                 return entry;
             }
@@ -175,8 +176,8 @@ ButtonEntry EncodeButtonEntry(int keyCode, const ButtonFunction& function,
         }
         case kFnDefault:
             if (keyCode >= 1 && keyCode <= kButtonSlots) {
-                return {0x00, kDefaultParameters[keyCode - 1][0], kDefaultParameters[keyCode - 1][1],
-                        0x00};
+                return {0x00, kDefaultParameters[keyCode - 1][0],
+                        kDefaultParameters[keyCode - 1][1], 0x00};
             }
             return ButtonEntry{};
         case kFnEmoji:
@@ -199,8 +200,8 @@ std::optional<ButtonFunction> DecodeButtonEntry(const ButtonEntry& entry,
             return Function(kFnDefault, 1, 0, TextNumber(kDefaultFunctionText));
         case 0x10:
             for (const ValuedFunction& valued : kValuedFunctions) {
-                if (valued.type == kFnShortcut && valued.entry[0] == 0x10 && valued.entry[1] == d1 &&
-                    valued.entry[2] == d2) {
+                if (valued.type == kFnShortcut && valued.entry[0] == 0x10 &&
+                    valued.entry[1] == d1 && valued.entry[2] == d2) {
                     return Function(kFnShortcut, valued.value, 0, TextNumber(valued.text));
                 }
             }

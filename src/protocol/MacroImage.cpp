@@ -65,8 +65,8 @@ MacroEventCode EncodeMacroStep(const MacroStepData& step) {
             const int second = (step.value >> 8) & 0xFF;
             code.action = 0x46;
             code.code = static_cast<uint8_t>(((second & 0x0F) | (first << 4)) & 0xFF);
-            code.delayHighBits = static_cast<uint8_t>(((first & 0x80) ? 0x40 : 0) |
-                                                      ((second & 0x80) ? 0x80 : 0));
+            code.delayHighBits =
+                static_cast<uint8_t>(((first & 0x80) ? 0x40 : 0) | ((second & 0x80) ? 0x80 : 0));
             break;
         }
         default:

@@ -65,7 +65,8 @@ MacroEventCode EncodeMacroStep(const MacroStepData& step);
 struct MacroChunk {
     uint16_t offset = 0;
     uint8_t length = 0;
-    std::array<uint8_t, static_cast<size_t>(kMacroChunkSize)> data{};  // bytes past the image end are zero
+    std::array<uint8_t, static_cast<size_t>(kMacroChunkSize)>
+        data{};  // bytes past the image end are zero
 };
 
 // The chunks an image is sent in: 56 bytes each, the last one shorter when the length is not a

@@ -548,7 +548,8 @@ void DeviceMainDlg::EndWaitDialog() {
     }
     if (QThread::currentThread() != widget->thread()) {
         // Handed to the UI thread, where the recorded dialog lives.
-        QMetaObject::invokeMethod(widget, [this] { EndWaitDialog(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            widget, [this] { EndWaitDialog(); }, Qt::QueuedConnection);
         return;
     }
     if (!m_waitDialog) {

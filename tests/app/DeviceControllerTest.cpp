@@ -32,14 +32,14 @@ device::DeviceDescriptorList CatalogueModes() {
         d.interfacePattern = pattern;
         return d;
     };
-    return {mode(0, 0x1001, u"VID_5A17&PID_1001&MI_01"), mode(1, 0x1002, u"VID_5A17&PID_1002&MI_01"),
-            mode(2, 0x1003, u"VID&025A17_PID&1003"),
+    return {mode(0, 0x1001, u"VID_5A17&PID_1001&MI_01"),
+            mode(1, 0x1002, u"VID_5A17&PID_1002&MI_01"), mode(2, 0x1003, u"VID&025A17_PID&1003"),
             mode(0, 0x2001, u"VID_5A17&PID_2001&MI_01", 102)};
 }
 
 // A controller on the virtual mouse and a store in a temporary folder.
 class ControllerTest : public testing::Test {
-protected:
+  protected:
     ControllerTest() {
         folder = testing_support::MakeTempFolder("controller") + "/";
         std::filesystem::create_directories(folder + "db");
@@ -73,7 +73,7 @@ protected:
 };
 
 class ControllerFakeTime : public ControllerTest {
-protected:
+  protected:
     testing_support::ScopedFakeClock clock;
 };
 
@@ -89,7 +89,11 @@ TEST_F(ControllerFakeTime, EachConnectionStateShowsItself) {
         {"nothing", std::nullopt, {50, false, 0, true, false, false}, false, false},
         {"wired", sim::SimMode::Wired, {51, true, 1, false, true, false}, true, true},
         {"receiver", sim::SimMode::Receiver, {52, true, 1, false, true, false}, true, true},
-        {"receiver asleep", sim::SimMode::ReceiverOffline, {53, false, 0, true, false, false}, true, false},
+        {"receiver asleep",
+         sim::SimMode::ReceiverOffline,
+         {53, false, 0, true, false, false},
+         true,
+         false},
         {"bluetooth", sim::SimMode::Bluetooth, {54, false, 0, true, false, true}, true, true},
     };
     for (const Case& c : cases) {
@@ -214,31 +218,46 @@ TEST_F(ControllerFakeTime, InterfaceNoticesQueueArrivalAndRemoval) {
         std::vector<int> queued;
     };
     const std::string bt =
-        "HID\\{00001812-0000-1000-8000-00805F9B34FB}_DEV_VID&025A17_PID&1003_REV&0100_A1B2C3D4E5F6&COL01\\HIDRAW5";
+        "HID\\{00001812-0000-1000-8000-00805F9B34FB}_DEV_VID&025A17_PID&1003_REV&0100_A1B2C3D4E5F6&"
+        "COL01\\HIDRAW5";
     const Case cases[] = {
         {"wired vendor interface arrives while on the receiver",
-         {DeviceNotice::Kind::Arrival, "HID\\VID_5A17&PID_1001&MI_01&COL03\\HIDRAW7", "", 0xFF01, 0x10},
-         true, {app::JOB_DEVICE_ARRIVED}},
+         {DeviceNotice::Kind::Arrival, "HID\\VID_5A17&PID_1001&MI_01&COL03\\HIDRAW7", "", 0xFF01,
+          0x10},
+         true,
+         {app::JOB_DEVICE_ARRIVED}},
         {"a receiver collection arrives",
          {DeviceNotice::Kind::Arrival, "HID\\VID_5A17&PID_1002&MI_01\\HIDRAW8", "", 0xFF0A, 0x01},
-         true, {app::JOB_DEVICE_ARRIVED}},
+         true,
+         {app::JOB_DEVICE_ARRIVED}},
         {"a keyboard arrives",
          {DeviceNotice::Kind::Arrival, "HID\\VID_1234&PID_0001&MI_00\\HIDRAW9", "", 0x01, 0x06},
-         true, {}},
+         true,
+         {}},
         {"a bluetooth keyboard collection of the mouse arrives",
-         {DeviceNotice::Kind::Arrival, bt + "\\KBD", "", 0x01, 0x06}, true, {app::JOB_DEVICE_ARRIVED}},
+         {DeviceNotice::Kind::Arrival, bt + "\\KBD", "", 0x01, 0x06},
+         true,
+         {app::JOB_DEVICE_ARRIVED}},
         {"a bluetooth collection that is not the keyboard",
-         {DeviceNotice::Kind::Arrival, bt, "", 0x01, 0x02}, true, {}},
+         {DeviceNotice::Kind::Arrival, bt, "", 0x01, 0x02},
+         true,
+         {}},
         {"the connected receiver goes",
          {DeviceNotice::Kind::Removal, "HID\\VID_5A17&PID_1002&MI_01\\HIDRAW3", "", 0, 0},
-         true, {app::JOB_DEVICE_REMOVED}},
+         true,
+         {app::JOB_DEVICE_REMOVED}},
         {"a wired mouse that is not connected goes",
-         {DeviceNotice::Kind::Removal, "HID\\VID_5A17&PID_1001&MI_01\\HIDRAW3", "", 0, 0}, true, {}},
+         {DeviceNotice::Kind::Removal, "HID\\VID_5A17&PID_1001&MI_01\\HIDRAW3", "", 0, 0},
+         true,
+         {}},
         {"the bluetooth keyboard collection goes",
-         {DeviceNotice::Kind::Removal, bt + "\\KBD", "", 0, 0}, true, {app::JOB_DEVICE_REMOVED}},
+         {DeviceNotice::Kind::Removal, bt + "\\KBD", "", 0, 0},
+         true,
+         {app::JOB_DEVICE_REMOVED}},
         {"a removal while not connected is ignored",
          {DeviceNotice::Kind::Removal, "HID\\VID_5A17&PID_1002&MI_01\\HIDRAW3", "", 0, 0},
-         false, {}},
+         false,
+         {}},
     };
     for (const Case& c : cases) {
         if (!c.connectedBefore) {
@@ -265,14 +284,26 @@ TEST_F(ControllerFakeTime, NotificationsUpdateStoreAndView) {
         {"foreign report", {0xAB, 0xFA, 0, 0, 0, 0, 0, 0, 0x11, 2}, {}, {}},
         // The remembered stage starts at 0, so a first stage 0 is no change.
         {"first stage 0", {0xAA, 0xFA, 0, 0, 0, 0, 0, 0, 0x10, 0, 3}, {"rate 3"}, {}},
-        {"stage 0 after 2 becomes 1", {0xAA, 0xFA, 0, 0, 0, 0, 0, 0, 0x10, 2, 3}, {"stage 2", "rate 3"}, {}},
+        {"stage 0 after 2 becomes 1",
+         {0xAA, 0xFA, 0, 0, 0, 0, 0, 0, 0x10, 2, 3},
+         {"stage 2", "rate 3"},
+         {}},
         {"", {0xAA, 0xFA, 0, 0, 0, 0, 0, 0, 0x10, 0, 3}, {"stage 1", "rate 3"}, {}},
-        {"the raw 0 differs from the remembered 1", {0xAA, 0xFA, 0, 0, 0, 0, 0, 0, 0x10, 0, 3}, {"stage 1", "rate 3"}, {}},
+        {"the raw 0 differs from the remembered 1",
+         {0xAA, 0xFA, 0, 0, 0, 0, 0, 0, 0x10, 0, 3},
+         {"stage 1", "rate 3"},
+         {}},
         {"stage 1 is already shown", {0xAA, 0xFA, 0, 0, 0, 0, 0, 0, 0x10, 1, 7}, {"rate 7"}, {}},
-        {"stage 9 becomes 6", {0xAA, 0xFA, 0, 0, 0, 0, 0, 0, 0x10, 9, 4}, {"stage 6", "rate 4"}, {}},
+        {"stage 9 becomes 6",
+         {0xAA, 0xFA, 0, 0, 0, 0, 0, 0, 0x10, 9, 4},
+         {"stage 6", "rate 4"},
+         {}},
         {"battery capped", {0xAA, 0xFA, 0, 0, 0, 0, 0, 0, 0xD0, 150, 1}, {"battery 100 1"}, {}},
         {"light mode capped", {0xAA, 0xFA, 0, 0, 0, 0, 0, 0, 0x11, 9}, {"light 6"}, {}},
-        {"lost DPI setting", {0xAA, 0xFA, 0, 0, 0, 0, 0, 0, 0x11, 2, 0xFF}, {}, {app::JOB_SEND_DPI}},
+        {"lost DPI setting",
+         {0xAA, 0xFA, 0, 0, 0, 0, 0, 0, 0x11, 2, 0xFF},
+         {},
+         {app::JOB_SEND_DPI}},
         {"short report", {0xAA, 0xFA}, {}, {}},
         {"unknown event", {0xAA, 0xFA, 0, 0, 0, 0, 0, 0, 0x77, 1, 1}, {}, {}},
     };

@@ -14,7 +14,7 @@ namespace {
 // The shipped catalogue (copied beside the test program), the virtual mouse and the store in
 // the test home's data folder: the device start the window makes.
 class DeviceStartupTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         // Start-up creates the settings key before the catalogue stores the device type in it.
         platform::ReadLanguageSetting();

@@ -10,7 +10,7 @@ namespace app_test {
 
 // A view that writes down every call, in order, as short text lines.
 class RecordingView : public app::DeviceView {
-public:
+  public:
     std::vector<std::string> Calls() const {
         std::lock_guard lock(m_mutex);
         return m_calls;
@@ -57,7 +57,7 @@ public:
     void EndWaitDialog(int code) override { Add("end wait " + std::to_string(code)); }
     void DeviceSynced(int lParam) override { Add("synced " + std::to_string(lParam)); }
 
-private:
+  private:
     void Add(std::string call) {
         std::lock_guard lock(m_mutex);
         m_calls.push_back(std::move(call));

@@ -16,7 +16,7 @@ using testing_support::RemoveTree;
 using testing_support::WriteFile;
 
 class ChooseLanguageTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         RemoveTree(Folder());
         for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
@@ -52,7 +52,8 @@ TEST_F(ChooseLanguageTest, FirstStartTakesTheDesktopLanguage) {
         setenv("LANG", c.locale, 1);
         EXPECT_EQ(app::ChooseLanguage(), c.chosen) << c.locale;
         EXPECT_EQ(i18n::CurrentLanguage(), c.chosen);
-        EXPECT_EQ(ReadFile(platform::SettingsKey::Path()), "LCID=" + std::to_string(c.chosen) + "\n")
+        EXPECT_EQ(ReadFile(platform::SettingsKey::Path()),
+                  "LCID=" + std::to_string(c.chosen) + "\n")
             << "the key is created and the choice written back";
     }
 }
@@ -70,7 +71,8 @@ TEST_F(ChooseLanguageTest, StoredLanguageWinsAndUnsupportedOnesBecomeChinese) {
     for (const Case& c : cases) {
         Store(c.stored);
         EXPECT_EQ(app::ChooseLanguage(), c.chosen) << c.stored;
-        EXPECT_EQ(ReadFile(platform::SettingsKey::Path()), "LCID=" + std::to_string(c.chosen) + "\n");
+        EXPECT_EQ(ReadFile(platform::SettingsKey::Path()),
+                  "LCID=" + std::to_string(c.chosen) + "\n");
     }
 }
 
@@ -87,8 +89,10 @@ TEST(Startup, HideIsAPlainSubstring) {
         bool hidden;
     };
     const Case cases[] = {
-        {"-hide", true},         {"--simulate -hideme", true}, {"x-hidey", true},       {"-hidden", false},
-        {"", false},             {"-Hide", false},             {"hide", false},
+        {"-hide", true},   {"--simulate -hideme", true},
+        {"x-hidey", true}, {"-hidden", false},
+        {"", false},       {"-Hide", false},
+        {"hide", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(app::HasHideSwitch(c.commandLine), c.hidden) << c.commandLine;

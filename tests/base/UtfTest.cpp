@@ -43,12 +43,13 @@ TEST(Numbers, LeadingDigits) {
         int expected;
     };
     const Case cases[] = {
-        {"1033", 1033}, {"2052abc", 2052}, {"", 0},          {"abc", 0},
-        {" 12", 0},     {"-5", 0},         {"007", 7},       {"99999999999999", 2147483647},
+        {"1033", 1033}, {"2052abc", 2052}, {"", 0},    {"abc", 0},
+        {" 12", 0},     {"-5", 0},         {"007", 7}, {"99999999999999", 2147483647},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(base::ParseLeadingDigits(c.text), c.expected) << c.text;
-        EXPECT_EQ(base::ParseLeadingDigits(std::u16string(c.text.begin(), c.text.end())), c.expected);
+        EXPECT_EQ(base::ParseLeadingDigits(std::u16string(c.text.begin(), c.text.end())),
+                  c.expected);
     }
 }
 

@@ -27,7 +27,7 @@ std::string Utf16BeWithMark(const std::u16string& text) {
 }
 
 class ProfileStringTest : public testing::Test {
-protected:
+  protected:
     std::u16string Lookup(const std::string& contents, std::u16string_view key,
                           std::u16string_view section = u"LAN") {
         const std::string path = MakeTempFolder("lan") + "/t.lan";
@@ -91,7 +91,11 @@ TEST_F(ProfileStringTest, BadFilesGiveEmptyText) {
         binary.push_back(static_cast<char>(i * 37));
     }
     EXPECT_EQ(Lookup(binary + "\n[LAN]\n1=ok\n", u"1"), u"ok") << "garbage before the section";
-    EXPECT_EQ(Lookup("[LAN]\n1=a\xFF" "b\n", u"1"), u"a\uFFFDb") << "malformed UTF-8";
+    EXPECT_EQ(Lookup("[LAN]\n1=a\xFF"
+                     "b\n",
+                     u"1"),
+              u"a\uFFFDb")
+        << "malformed UTF-8";
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ struct Case {
 };
 
 class LocalizeNameTest : public testing::Test {
-protected:
+  protected:
     void TearDown() override { i18n::SetCurrentLanguage(i18n::kChinese); }
 };
 

@@ -15,7 +15,7 @@ using testing_support::WriteFile;
 
 // Restores one environment variable when the test ends.
 class ScopedEnv {
-public:
+  public:
     ScopedEnv(const char* name, const char* value) : m_name(name) {
         if (const char* old = std::getenv(name)) {
             m_old = old;
@@ -25,7 +25,7 @@ public:
     }
     ~ScopedEnv() { m_had ? setenv(m_name, m_old.c_str(), 1) : unsetenv(m_name); }
 
-private:
+  private:
     const char* m_name;
     std::string m_old;
     bool m_had = false;

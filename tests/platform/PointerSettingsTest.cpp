@@ -15,7 +15,7 @@ using testing_support::WriteFile;
 
 // A recording desktop whose settings start at the given values.
 class FakeSettings : public platform::PointerSettings {
-public:
+  public:
     std::optional<bool> speed, acceleration, wheel, doubleClick;
     std::vector<std::string> restored;
 
@@ -51,17 +51,23 @@ TEST(PointerDefaults, OnlySettingsThatDifferAreRestored) {
 
 // A stand-in gsettings that answers from files and logs every call.
 class GnomeSettingsTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         m_folder = MakeTempFolder("gsettings");
         m_program = m_folder + "/gsettings";
         ASSERT_TRUE(WriteFile(m_program,
                               "#!/bin/sh\n"
-                              "echo \"$*\" >> '" + m_folder + "/calls'\n"
-                              "if [ \"$1\" = get ]; then\n"
-                              "  [ -f '" + m_folder + "/'\"$3\" ] || exit 1\n"
-                              "  cat '" + m_folder + "/'\"$3\"\n"
-                              "fi\n"));
+                              "echo \"$*\" >> '" +
+                                  m_folder +
+                                  "/calls'\n"
+                                  "if [ \"$1\" = get ]; then\n"
+                                  "  [ -f '" +
+                                  m_folder +
+                                  "/'\"$3\" ] || exit 1\n"
+                                  "  cat '" +
+                                  m_folder +
+                                  "/'\"$3\"\n"
+                                  "fi\n"));
         chmod(m_program.c_str(), 0755);
     }
     void Value(const std::string& key, const std::string& value) {
@@ -81,8 +87,10 @@ TEST_F(GnomeSettingsTest, ResetsOnlyTheKeysAwayFromTheirDefaults) {
     platform::RestorePointerDefaults(settings);
     const std::string calls = Calls();
     EXPECT_NE(calls.find("reset org.gnome.desktop.peripherals.mouse speed"), std::string::npos);
-    EXPECT_NE(calls.find("reset org.gnome.desktop.peripherals.mouse accel-profile"), std::string::npos);
-    EXPECT_EQ(calls.find("reset org.gnome.desktop.peripherals.mouse double-click"), std::string::npos);
+    EXPECT_NE(calls.find("reset org.gnome.desktop.peripherals.mouse accel-profile"),
+              std::string::npos);
+    EXPECT_EQ(calls.find("reset org.gnome.desktop.peripherals.mouse double-click"),
+              std::string::npos);
 }
 
 TEST_F(GnomeSettingsTest, WithoutTheSchemaNothingIsWritten) {

@@ -16,7 +16,7 @@ using testing_support::RemoveTree;
 using testing_support::WriteFile;
 
 class SettingsKeyTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override { RemoveTree(Folder()); }
     void TearDown() override { RemoveTree(Folder()); }
 

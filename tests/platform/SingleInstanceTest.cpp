@@ -7,7 +7,9 @@ namespace {
 
 using testing_support::ChildProcess;
 
-std::string Probe() { return std::string(VARNETH_BIN_DIR) + "/instance_probe"; }
+std::string Probe() {
+    return std::string(VARNETH_BIN_DIR) + "/instance_probe";
+}
 
 TEST(SingleInstance, SecondStartActivatesTheFirstWindowAndExitsZero) {
     ChildProcess first;
@@ -56,7 +58,8 @@ TEST(SingleInstance, WindowMessagesTravelBetweenProcesses) {
     platform::SingleInstance instance;
     ASSERT_TRUE(instance.Acquire());
     std::vector<platform::InstanceRequest> received;
-    ASSERT_TRUE(instance.Listen([&](const platform::InstanceRequest& r) { received.push_back(r); }));
+    ASSERT_TRUE(
+        instance.Listen([&](const platform::InstanceRequest& r) { received.push_back(r); }));
     EXPECT_TRUE(platform::SingleInstance::SendWindowMessage(0x069B, 0, 610));
     EXPECT_TRUE(platform::SingleInstance::ActivateRunning());
     instance.StopListening();

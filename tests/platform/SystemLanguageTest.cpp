@@ -12,10 +12,12 @@ TEST(SystemLanguage, LocaleNamesMapToLanguageIdentifiers) {
         int id;
     };
     const Case cases[] = {
-        {"ru_RU.UTF-8", 1049}, {"ru", 1049},        {"en_US.UTF-8", 1033}, {"en_GB.UTF-8", 2057},
-        {"en", 1033},          {"zh_CN.UTF-8", 2052}, {"zh_TW", 1028},     {"de_DE@euro", 1031},
-        {"de_AT", 3079},       {"ja_JP.eucJP", 1041}, {"C", 1033},         {"POSIX", 1033},
-        {"C.UTF-8", 1033},     {"xx_YY", 0},          {"", 0},             {"pt-BR", 1046},
+        {"ru_RU.UTF-8", 1049}, {"ru", 1049},         {"en_US.UTF-8", 1033},
+        {"en_GB.UTF-8", 2057}, {"en", 1033},         {"zh_CN.UTF-8", 2052},
+        {"zh_TW", 1028},       {"de_DE@euro", 1031}, {"de_AT", 3079},
+        {"ja_JP.eucJP", 1041}, {"C", 1033},          {"POSIX", 1033},
+        {"C.UTF-8", 1033},     {"xx_YY", 0},         {"", 0},
+        {"pt-BR", 1046},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(platform::LocaleToLanguageId(c.locale), c.id) << c.locale;

@@ -18,8 +18,8 @@ std::string Hex(const ButtonEntry& entry) {
 }
 
 const std::vector<MacroListing> kMacros = {
-    {11, 0, 0, u"First"}, {12, 0, 0, u"Second"}, {13, 0, 5, u"Third"}, {14, 1, 5, u"Fourth"},
-    {15, 2, 9, u"Fifth"}, {16, 0, 1, u"Sixth"},
+    {11, 0, 0, u"First"},  {12, 0, 0, u"Second"}, {13, 0, 5, u"Third"},
+    {14, 1, 5, u"Fourth"}, {15, 2, 9, u"Fifth"},  {16, 0, 1, u"Sixth"},
 };
 
 struct Row {
@@ -109,7 +109,8 @@ const Row kRows[] = {
 TEST(ButtonEntry, EveryFunctionEncodesAndDecodesBack) {
     for (const Row& row : kRows) {
         const ButtonEntry entry = protocol::EncodeButtonEntry(row.keyCode, row.function, kMacros);
-        EXPECT_EQ(Hex(entry), row.entry) << "type " << row.function.type << " value " << row.function.value;
+        EXPECT_EQ(Hex(entry), row.entry)
+            << "type " << row.function.type << " value " << row.function.value;
         const auto decoded = protocol::DecodeButtonEntry(entry, kMacros);
         if (row.decoded.type == 0) {
             EXPECT_FALSE(decoded.has_value()) << row.entry;
@@ -190,11 +191,10 @@ TEST(KeyTables, NamesConversionsAndModifierBits) {
         int usage;
         std::u16string name;
     };
-    const Name names[] = {{4, u"A"},      {29, u"Z"},        {30, u"1"},     {39, u"0"},
-                          {58, u"F1"},    {69, u"F12"},      {89, u"Num 1"}, {98, u"Num 0"},
-                          {49, u"\\"},    {50, u""},         {84, u"//"},    {99, u"Num Del"},
-                          {175, u"Fn"},   {225, u"LShift"},  {231, u"RWin"}, {104, u""},
-                          {0, u""},       {-1, u""}};
+    const Name names[] = {
+        {4, u"A"},      {29, u"Z"},       {30, u"1"},     {39, u"0"}, {58, u"F1"}, {69, u"F12"},
+        {89, u"Num 1"}, {98, u"Num 0"},   {49, u"\\"},    {50, u""},  {84, u"//"}, {99, u"Num Del"},
+        {175, u"Fn"},   {225, u"LShift"}, {231, u"RWin"}, {104, u""}, {0, u""},    {-1, u""}};
     for (const Name& n : names) {
         EXPECT_EQ(protocol::KeyUsageName(n.usage), n.name) << n.usage;
     }
@@ -203,10 +203,10 @@ TEST(KeyTables, NamesConversionsAndModifierBits) {
         int usage;
     };
     const Conversion conversions[] = {
-        {'A', 4},  {'Z', 29},   {'1', 30},  {'9', 38},  {'0', 39},   {13, 40},  {112, 58},
-        {123, 69}, {124, 104},  {135, 115}, {96, 98},   {97, 89},    {105, 97}, {110, 99},
-        {162, 224}, {165, 230}, {91, 227},  {92, 231},  {226, 100},  {254, 175}, {136, 136},
-        {139, 139}, {140, 0},   {0, 0},     {255, 0},   {-3, 0},
+        {'A', 4},   {'Z', 29},  {'1', 30},  {'9', 38}, {'0', 39},  {13, 40},   {112, 58},
+        {123, 69},  {124, 104}, {135, 115}, {96, 98},  {97, 89},   {105, 97},  {110, 99},
+        {162, 224}, {165, 230}, {91, 227},  {92, 231}, {226, 100}, {254, 175}, {136, 136},
+        {139, 139}, {140, 0},   {0, 0},     {255, 0},  {-3, 0},
     };
     for (const Conversion& c : conversions) {
         EXPECT_EQ(protocol::VirtualKeyToUsage(c.virtualKey), c.usage) << c.virtualKey;

@@ -21,11 +21,14 @@ std::string Hex(const uint8_t* bytes, size_t count) {
 }
 
 std::string Events(const protocol::MacroImage& image, size_t offset = 64) {
-    return offset >= image.bytes.size() ? ""
-                                        : Hex(image.bytes.data() + offset, image.bytes.size() - offset);
+    return offset >= image.bytes.size()
+               ? ""
+               : Hex(image.bytes.data() + offset, image.bytes.size() - offset);
 }
 
-MacroStepData Step(int type, int value, std::u16string desc = u"") { return {type, value, desc}; }
+MacroStepData Step(int type, int value, std::u16string desc = u"") {
+    return {type, value, desc};
+}
 
 TEST(MacroImage, NoMacrosIsTheBareHeader) {
     const auto image = BuildMacroImage({});
@@ -54,7 +57,8 @@ TEST(MacroImage, DelaysRideOnThePreviousEvent) {
          {Step(2, 'A'), Step(1, 300), Step(1, 700), Step(3, 'A')},
          "E8 03 42 04 00 00 82 04"},
         {"leading delays are dropped", {Step(1, 500), Step(2, 'B')}, "00 00 C2 05"},
-        {"zero delay counts as none", {Step(2, 'A'), Step(1, 0), Step(3, 'A')},
+        {"zero delay counts as none",
+         {Step(2, 'A'), Step(1, 0), Step(3, 'A')},
          "0A 00 42 04 00 00 82 04"},
         {"no steps: terminator", {}, "00 00 80 00"},
         {"only delays: terminator too", {Step(1, 100), Step(1, 5)}, "00 00 80 00"},
@@ -79,7 +83,8 @@ TEST(MacroImage, DelaysRideOnThePreviousEvent) {
 }
 
 TEST(MacroImage, HeaderPointsAtEachMacro) {
-    const auto image = BuildMacroImage({{Step(2, 'A'), Step(3, 'A')}, {}, {Step(1, 5)}, {Step(2, 'C')}});
+    const auto image =
+        BuildMacroImage({{Step(2, 'A'), Step(3, 'A')}, {}, {Step(1, 5)}, {Step(2, 'C')}});
     EXPECT_EQ(Hex(image.bytes.data(), 10), "40 00 48 00 4C 00 50 00 00 00");
     EXPECT_EQ(image.bytes.size(), 84u);
     const auto chunks = protocol::SplitMacroImage(image.bytes);

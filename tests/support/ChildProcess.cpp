@@ -126,8 +126,8 @@ int ChildProcess::Run(const std::string& path, const std::vector<std::string>& a
             *output += line + "\n";
         }
     }
-    return child.Wait(std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::max(deadline - std::chrono::steady_clock::now(), std::chrono::steady_clock::duration(0))));
+    return child.Wait(std::chrono::duration_cast<std::chrono::milliseconds>(std::max(
+        deadline - std::chrono::steady_clock::now(), std::chrono::steady_clock::duration(0))));
 }
 
 }  // namespace testing_support

@@ -10,7 +10,7 @@ namespace testing_support {
 
 // A program started by a test, with its standard input and output connected to pipes.
 class ChildProcess {
-public:
+  public:
     ChildProcess() = default;
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
@@ -34,7 +34,7 @@ public:
                    std::string* output = nullptr,
                    std::chrono::milliseconds timeout = std::chrono::seconds(20));
 
-private:
+  private:
     pid_t m_pid = -1;
     int m_in = -1;
     int m_out = -1;

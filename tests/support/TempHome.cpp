@@ -15,7 +15,9 @@ std::string g_home;
 int g_counter = 0;
 }  // namespace
 
-const std::string& TestHome() { return g_home; }
+const std::string& TestHome() {
+    return g_home;
+}
 
 void InstallTestHome() {
     std::string pattern = (std::filesystem::temp_directory_path() / "varneth-test-XXXXXX").string();
