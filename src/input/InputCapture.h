@@ -13,8 +13,9 @@ namespace input {
 //
 // Thread rule: the callback runs where the source delivers its events (for the X11 source, its
 // own thread); a consumer that touches widgets marshals each record to the UI thread. Start,
-// Stop and the destructor are called from one thread, never from within the callback; no
-// callback runs after Stop (or the destructor) returns.
+// Stop and the destructor are called from one thread; Stop may also be called from within the
+// callback, Start and the destructor may not. No callback runs after Stop (or the destructor)
+// returns.
 class InputCapture {
   public:
     using Callback = std::function<void(const CapturedInput&)>;

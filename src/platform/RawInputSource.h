@@ -52,8 +52,8 @@ struct RawInputEvent {
 // Thread rule: the callback is invoked on a thread of the source's own (or, for a source fed by
 // the program's window, on the thread that feeds it), one event at a time and in the order the
 // events happened. A consumer that touches widgets marshals each event to the UI thread. No
-// callback runs after Stop() returns. Start and Stop are called from one thread, never from
-// within the callback.
+// callback runs after Stop() returns. Start, Stop and the destructor are called from one thread;
+// Stop may also be called from within the callback, Start and the destructor may not.
 class RawInputSource {
   public:
     using Callback = std::function<void(const RawInputEvent&)>;

@@ -259,6 +259,11 @@ void X11RawInputSource::Stop() {
     m_capture->stop = true;
     const char wake = 1;
     [[maybe_unused]] const ssize_t written = write(m_capture->wake[1], &wake, 1);
+    if (m_capture->thread.get_id() == std::this_thread::get_id()) {
+        // Called from within the callback: the thread delivers nothing more and ends once the
+        // callback returns; the next Start or the destructor waits for it.
+        return;
+    }
     if (m_capture->thread.joinable()) {
         m_capture->thread.join();
     }

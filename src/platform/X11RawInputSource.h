@@ -16,7 +16,8 @@ namespace platform {
 // events are selected. When the selection fails it is tried once more; when that fails too (or
 // the display cannot be opened, or lacks the extension) Start returns false and capture stays
 // off without a word in the log. A display that goes away during a capture ends it with one log
-// line; the next Start tries again.
+// line; the next Start tries again. Stop may also be called from within the callback; the
+// destructor may not.
 //
 // Key codes: the X key code of a key is its Linux input key code plus 8, as with every keymap the
 // X server builds from the Linux input layer. Key names come from the current group of the

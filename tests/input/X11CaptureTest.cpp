@@ -245,6 +245,25 @@ TEST_F(X11Capture, EachStartIsANewCaptureWithNoKeyHeld) {
     EXPECT_EQ(second.WaitFor(4).size(), 4u);
 }
 
+TEST_F(X11Capture, TheCallbackMayStopTheCapture) {
+    Recorder recorder;
+    const input::InputCapture::Callback record = recorder.Callback();
+    ASSERT_TRUE(capture->Start([&](const CapturedInput& r) {
+        record(r);
+        capture->Stop();
+    }));
+    injector.Stroke(KEY_G);
+    injector.Stroke(KEY_H);
+    const std::string gDown = Show({CapturedInput::kKeyboard, false, 71, u"G"});
+    ASSERT_EQ(recorder.WaitFor(1), std::vector<std::string>{gDown});
+
+    Recorder next;
+    ASSERT_TRUE(capture->Start(next.Callback()));
+    injector.Stroke(KEY_J);
+    EXPECT_EQ(next.WaitFor(2).size(), 2u);
+    EXPECT_EQ(recorder.WaitFor(1), std::vector<std::string>{gDown});
+}
+
 TEST_F(X11Capture, ARefusedRegistrationLeavesCaptureOffQuietly) {
     // Events cannot be selected on a window that does not exist: both attempts fail, the error
     // does not end the program and nothing is said.
