@@ -9,6 +9,7 @@
 #include "base/Utf.h"
 #include "i18n/Language.h"
 #include "i18n/LanguageFile.h"
+#include "protocol/ButtonEntry.h"
 #include "settings/ButtonFunctionTable.h"
 #include "settings/KeyAssignment.h"
 
@@ -204,6 +205,31 @@ TEST_F(KeyAssignmentTest, TextNumberTable) {
         EXPECT_EQ(ButtonFunctionTable::DescriptionText(c.type, c.value), c.text)
             << c.type << "/" << c.value;
     }
+}
+
+// A function read back from the mouse carries the same text number as the page stores for it,
+// so a button shows the same words whether it was chosen here or read from the mouse.
+TEST_F(KeyAssignmentTest, TextNumbersAgreeWithTheButtonReader) {
+    int compared = 0;
+    for (int type = 1; type <= 26; ++type) {
+        for (int value = 1; value <= 13; ++value) {
+            const std::optional<int> text = ButtonFunctionTable::DescriptionText(type, value);
+            if (!text || type == protocol::kFnDefault) {
+                continue;  // the default function reads back as the button's own function
+            }
+            const protocol::ButtonEntry entry =
+                protocol::EncodeButtonEntry(1, {type, value, 0, u""}, {});
+            const std::optional<protocol::ButtonFunction> read =
+                protocol::DecodeButtonEntry(entry, {});
+            if (!read || read->type != type || read->value != value) {
+                continue;  // not a function with an entry of its own
+            }
+            EXPECT_EQ(base::Utf16ToUtf8(read->desc), std::to_string(*text))
+                << "type " << type << " value " << value;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 20) << "the fixed, multimedia and shortcut functions were compared";
 }
 
 TEST_F(KeyAssignmentTest, ShownTextOfStoredRows) {
