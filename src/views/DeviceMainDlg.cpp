@@ -19,6 +19,7 @@
 #include "views/CUIMessageBox.h"
 #include "views/MainWindowDevice.h"
 #include "views/MainWindowPage.h"
+#include "views/MouseKeyConfigDlg.h"
 #include "views/WaitDlg.h"
 #include "views/pages/ApplyWindowTexts.h"
 #include "views/peliskui/BatteryCtrl.h"
@@ -106,6 +107,7 @@ int PageContainerOf(int tabItem) {
 DeviceMainDlg::DeviceMainDlg(platform::SingleInstance* instance)
     : m_instance(instance), m_titleFontName(kDefaultFace), m_textFontName(kDefaultFace) {
     m_pages[kTabHome] = &m_home;
+    m_pages[kTabKeys] = &m_keyPage;
 }
 
 DeviceMainDlg::~DeviceMainDlg() {
@@ -348,6 +350,7 @@ int DeviceMainDlg::OnNcActivate(bool) {
 void DeviceMainDlg::OnTimer(int) {}
 
 void DeviceMainDlg::OnDestroy() {
+    m_capture.Stop();
     if (m_instance) {
         m_instance->StopListening();
     }
@@ -376,9 +379,8 @@ bool DeviceMainDlg::QueueJob(int code, pages::JobWait wait) {
 }
 
 int DeviceMainDlg::RunKeyDialog(const pages::KeyDialogRequest& request) {
-    base::LogLine("key-assignment dialog for button " + std::to_string(request.keyCode) +
-                  ": not available; nothing stored");
-    return kEndCancel;
+    MouseKeyConfigDlg dialog(Services(), request);
+    return dialog.Run(this);
 }
 
 store::ProfileDatabase& DeviceMainDlg::Store() {
@@ -405,9 +407,8 @@ bool DeviceMainDlg::IsOnline() const {
     return m_device && m_device->Controller().IsOnline();
 }
 
-bool DeviceMainDlg::StartCapture(pages::CaptureKinds, pages::CaptureHandler) {
-    base::LogLine("capture of keys and buttons: not available");
-    return false;
+bool DeviceMainDlg::StartCapture(pages::CaptureKinds kinds, pages::CaptureHandler handler) {
+    return m_capture.Start(kinds, std::move(handler));
 }
 
 QString DeviceMainDlg::OpenFile(const pages::FileFilter& filter) {

@@ -3,12 +3,15 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "app/StoreChange.h"
 #include "views/HomePage.h"
+#include "views/WindowCapture.h"
 #include "views/pages/ControlRouter.h"
 #include "views/pages/ControlTable.h"
+#include "views/pages/KeyPage.h"
 #include "views/pages/PageServices.h"
 #include "views/peliskui/MDialog.h"
 
@@ -144,7 +147,7 @@ class DeviceMainDlg : public PeliskUI::MDialog, public pages::PageServices {
     bool QueueJob(int code, pages::JobWait wait) override;
     // Shows a message box with language texts and returns its end code.
     int ShowMessageBox(int messageKey, int captionKey, int style) override;
-    // The key-assignment dialog is not built yet: nothing is stored and the answer is Cancel.
+    // Runs the key-assignment dialog (MouseKeyConfigDlg) over the window.
     int RunKeyDialog(const pages::KeyDialogRequest& request) override;
     store::ProfileDatabase& Store() override;
     int CurrentProfile() const override;
@@ -152,9 +155,14 @@ class DeviceMainDlg : public PeliskUI::MDialog, public pages::PageServices {
     int ConnectionKind() const override;
     bool IsOnline() const override;
     QString FirmwareVersion() const override { return m_firmware; }
-    // No capture source is available yet: false, nothing runs.
+    // Captures through views::WindowCapture: the desktop's input where the session offers it,
+    // else the program's own windows; records reach the handler on the UI thread.
     bool StartCapture(pages::CaptureKinds kinds, pages::CaptureHandler handler) override;
-    void StopCapture() override {}
+    void StopCapture() override { m_capture.Stop(); }
+    // The source the captures read from instead of the session's (tests).
+    void SetCaptureSource(std::unique_ptr<platform::RawInputSource> source) {
+        m_capture.SetSource(std::move(source));
+    }
     QString OpenFile(const pages::FileFilter& filter) override;
     QString SaveFile(const pages::FileFilter& filter, const QString& suggestedName) override;
     QString ChooseFolder(const QString& title) override;
@@ -197,6 +205,7 @@ class DeviceMainDlg : public PeliskUI::MDialog, public pages::PageServices {
     pages::ControlTable m_frame;    // the frame's controls and the page containers
     pages::ControlRouter m_router;  // every control event and window message of the window
     HomePage m_home;
+    KeyPage m_keyPage;
     std::map<int, MainWindowPage*> m_pages;
     QString m_firmware;
     int m_profileWithoutDevice = 1;  // the current profile while no device side is set
@@ -209,4 +218,5 @@ class DeviceMainDlg : public PeliskUI::MDialog, public pages::PageServices {
     bool m_bluetoothNotice = false;
     WaitDlg* m_waitDialog = nullptr;
     int m_waitCode = 0;  // the job the shown wait dialog waits for; 0 for any
+    views::WindowCapture m_capture;
 };

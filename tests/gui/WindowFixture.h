@@ -188,7 +188,9 @@ class WindowFixture : public testing::Test {
         }
         window = std::make_unique<TestWindow>();
         window->SetDeviceSide(device.get());
-        window->SetPage(DeviceMainDlg::kTabKeys, &page);
+        if (keyPage) {
+            window->SetPage(DeviceMainDlg::kTabKeys, keyPage);
+        }
         ASSERT_TRUE(window->CreateShown());
         if (waitForSync) {
             WaitUntilIdle();
@@ -228,6 +230,8 @@ class WindowFixture : public testing::Test {
 
     sim::VirtualHidBackend backend{sim::VirtualHidBackend::Empty{}};
     RecordingPage page;
+    // The page plugged in as the key page (null: the window's own key page); set before Open.
+    MainWindowPage* keyPage = &page;
     std::function<void(int)> jobObserver;  // set before Open; runs on the worker thread
     std::mutex typedMutex;
     std::vector<int> typed;  // emoji numbers the mouse asked to type
