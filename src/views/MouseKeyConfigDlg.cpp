@@ -74,7 +74,7 @@ MouseKeyConfigDlg::~MouseKeyConfigDlg() {
 }
 
 bool MouseKeyConfigDlg::CreateOver(MWindow* owner) {
-    LoadBKImage(QStringLiteral("bk_prompt.png"));
+    LoadBKImage(QStringLiteral("bk_keyconfig.png"));
     SetBackMode(1, 30);
     if (!Create(owner, QStringLiteral("MouseKeyConfigDlg"), kStyle, 0,
                 MRect{0, 0, kWidth, kHeight})) {

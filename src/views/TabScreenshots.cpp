@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "views/DeviceMainDlg.h"
+#include "views/MouseKeyConfigDlg.h"
 #include "views/peliskui/MTabCtrl.h"
 
 namespace views {
@@ -25,6 +26,37 @@ constexpr TabShot kShots[] = {
     {DeviceMainDlg::kTabMacros, "4-macros.png"},
     {DeviceMainDlg::kTabSettings, "6-settings.png"},
 };
+
+// The key-assignment dialog, opened for the fourth button in two of its categories.
+struct DialogShot {
+    int type;
+    const char* file;
+};
+constexpr DialogShot kDialogShots[] = {
+    {22, "2-keys-dialog-key.png"},
+    {25, "2-keys-dialog-multimedia.png"},
+};
+constexpr int kDialogButton = 4;
+
+// Renders the dialog shots into `folder`; false when one cannot be made or saved. The dialogs
+// are closed without storing anything.
+bool RenderKeyDialogs(DeviceMainDlg& window, const QString& folder, QStringList& written) {
+    for (const DialogShot& shot : kDialogShots) {
+        MouseKeyConfigDlg dialog(window.Services(),
+                                 {window.Services().CurrentProfile(), kDialogButton, shot.type});
+        if (!dialog.CreateOver(&window)) {
+            return false;
+        }
+        dialog.GetSafeHwnd()->show();
+        QCoreApplication::processEvents();
+        const QString path = QDir(folder).filePath(QString::fromLatin1(shot.file));
+        if (!dialog.GetSafeHwnd()->grab().save(path, "PNG")) {
+            return false;
+        }
+        written << path;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -55,6 +87,9 @@ QStringList RenderTabScreenshots(DeviceMainDlg& window, const QString& folder) {
         written << path;
     }
     window.SelectTab(before);
+    if (!RenderKeyDialogs(window, folder, written)) {
+        return {};
+    }
     return written;
 }
 

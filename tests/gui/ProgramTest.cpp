@@ -67,6 +67,10 @@ TEST(Program, ScreenshotsOfTheSimulatedMouse) {
         const QImage image(QString::fromStdString(path));
         EXPECT_EQ(image.size(), QSize(1121, 780)) << name;
     }
+    for (const char* name : {"2-keys-dialog-key.png", "2-keys-dialog-multimedia.png"}) {
+        const QImage image(QString::fromStdString(folder + "/" + name));
+        EXPECT_EQ(image.size(), QSize(600, 650)) << name;
+    }
     const std::string lines = testing_support::ReadFile(trace);
     EXPECT_EQ(lines.rfind("> 00 55 30 ", 0), 0u) << "the battery is read first";
     EXPECT_NE(lines.find("\n> 00 55 08 "), std::string::npos) << "then the buttons";

@@ -63,6 +63,7 @@ constexpr SkinName kSkins[] = {
     {"img_recorditem_up.png", 4},
     {"img_recorditem_down.png", 4},
     {"bk_prompt.png", 1},
+    {"bk_keyconfig.png", 1},
     {"img_help.png", 4},
     {"btn_reset.png", 4},
     {"img_dpi_bar.png", 1},

@@ -473,6 +473,36 @@ QImage PromptBackground() {
     return image;
 }
 
+// The key-assignment dialog (600 x 650): the prompt's panel at the dialog's own size, the light
+// behind the title fading out well above the controls, and a hairline under the title band.
+QImage KeyDialogBackground() {
+    const int w = 600, h = 650;
+    QImage image = NewImage(w, h);
+    QPainter p(&image);
+    Prepare(p);
+    const QRectF body(1, 1, w - 2, h - 2);
+    GradientPanel(p, body, 14, QColor(0x1A, 0x26, 0x32, 250), QColor(0x10, 0x18, 0x20, 250),
+                  QColor(0x3A, 0x52, 0x69), 1.0);
+    QPainterPath clip;
+    clip.addRoundedRect(body, 14, 14);
+    p.setClipPath(clip);
+    QRadialGradient light(QPointF(w / 2.0, 0), 260);
+    light.setColorAt(0, WithAlpha(kAccent, 34));
+    light.setColorAt(1, WithAlpha(kAccent, 0));
+    p.fillRect(QRectF(0, 0, w, 260), light);
+    QLinearGradient edge(0, 0, w, 0);
+    edge.setColorAt(0, WithAlpha(kAccent, 0));
+    edge.setColorAt(0.5, kAccent);
+    edge.setColorAt(1, WithAlpha(kAccent, 0));
+    p.fillRect(QRectF(0, 1, w, 2), edge);
+    QLinearGradient rule(0, 0, w, 0);
+    rule.setColorAt(0, WithAlpha(kBorderHigh, 0));
+    rule.setColorAt(0.5, WithAlpha(kBorderHigh, 200));
+    rule.setColorAt(1, WithAlpha(kBorderHigh, 0));
+    p.fillRect(QRectF(40, 42, w - 80, 1), rule);
+    return image;
+}
+
 // --- Icons ------------------------------------------------------------------------------------
 
 // A 48 x 48 white icon drawn by `draw` with a 3-pixel pen; the tab strip tints it.
@@ -679,6 +709,7 @@ const std::vector<SkinEntry>& SkinTable() {
         {"img_recorditem_up.png", [] { return ArrowButton(true); }},
         {"img_recorditem_down.png", [] { return ArrowButton(false); }},
         {"bk_prompt.png", PromptBackground},
+        {"bk_keyconfig.png", KeyDialogBackground},
         {"img_help.png", HelpMark},
         {"btn_reset.png", ResetMark},
         {"img_dpi_bar.png", DpiBar},

@@ -1,6 +1,9 @@
 #include "views/peliskui/MouseCtrl.h"
 
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
+#include <algorithm>
 
 #include "views/peliskui/MEvent.h"
 #include "views/peliskui/PlainDraw.h"
@@ -9,8 +12,11 @@
 namespace PeliskUI {
 
 namespace {
-constexpr int kBoxWidth = 100;
+constexpr int kBoxWidth = 100;  // at least; a longer caption widens it where there is room
 constexpr int kBoxHeight = 26;
+constexpr int kBoxPadding = 6;
+// A caption that does not fit its box is set smaller, down to this size, before it is cut.
+constexpr int kMinimumFont = 10;
 }  // namespace
 
 MouseCtrl::MouseCtrl(QWidget* parent) : MControlFont(parent) {
@@ -53,11 +59,38 @@ QRect MouseCtrl::ItemBox(int index) const {
         return {};
     }
     const Item& item = m_items[index];
+    // A longer caption widens its box, away from the mouse, as far as the control has room.
+    const int wanted = QFontMetrics(TitleFont()).horizontalAdvance(item.text) + 2 * kBoxPadding;
     if (item.side == 0) {
-        return QRect(item.first.x() - kBoxWidth, item.first.y() - kBoxHeight / 2, kBoxWidth,
+        const int boxWidth = std::max(kBoxWidth, std::min(wanted, item.first.x()));
+        return QRect(item.first.x() - boxWidth, item.first.y() - kBoxHeight / 2, boxWidth,
                      kBoxHeight);
     }
-    return QRect(item.second.x(), item.second.y() - kBoxHeight / 2, kBoxWidth, kBoxHeight);
+    const int boxWidth = std::max(kBoxWidth, std::min(wanted, width() - item.second.x()));
+    return QRect(item.second.x(), item.second.y() - kBoxHeight / 2, boxWidth, kBoxHeight);
+}
+
+bool MouseCtrl::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        // A caption cut to fit its box is shown whole while the pointer rests on the box.
+        const QPoint at = static_cast<QHelpEvent*>(event)->pos();
+        for (int i = 0; i < int(m_items.size()); ++i) {
+            const QRect box = ItemBox(i);
+            if (box.contains(at)) {
+                const QRect text = box.adjusted(kBoxPadding, 0, -kBoxPadding, 0);
+                const QFont font = FittingFont(m_items[i].text, text.width(), kMinimumFont);
+                if (QFontMetrics(font).horizontalAdvance(m_items[i].text) > text.width()) {
+                    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
+                                       m_items[i].text, this);
+                    return true;
+                }
+            }
+        }
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    return MControlFont::event(event);
 }
 
 void MouseCtrl::paintEvent(QPaintEvent*) {
@@ -90,7 +123,12 @@ void MouseCtrl::paintEvent(QPaintEvent*) {
         }
         const QColor text =
             selected ? Theme::Argb(Theme::kTextBright) : Theme::Argb(GetTextColor());
-        DrawText(painter, box.adjusted(8, 0, -8, 0), item.text, text);
+        const QRect area = box.adjusted(kBoxPadding, 0, -kBoxPadding, 0);
+        const QFont font = FittingFont(item.text, area.width(), kMinimumFont);
+        painter.setFont(font);
+        painter.setPen(text);
+        painter.drawText(area, int(TitleAlignment()),
+                         QFontMetrics(font).elidedText(item.text, Qt::ElideRight, area.width()));
     }
 }
 

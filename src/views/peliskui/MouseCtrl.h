@@ -10,8 +10,10 @@ namespace PeliskUI {
 // The button callouts over the mouse picture ("MouseCtrl"). Each item is a caption box joined
 // by a line to a point on the mouse. Side 0 puts the box at the left: it ends at the first
 // point and the line runs to the second point, on the mouse. Side 1 puts it at the right: the
-// line starts on the mouse at the first point and the box starts at the second point. The skin
-// holds the caption box in two frames, normal and selected. The control only displays.
+// line starts on the mouse at the first point and the box starts at the second point. A box is
+// 100 pixels wide, wider for a longer caption as far as the control has room; a caption that
+// still does not fit is set smaller, then cut (and shown whole as the box's tooltip). The skin
+// holds the caption box in two frames, normal and selected. The control reports no events.
 class MouseCtrl : public MControlFont {
     Q_OBJECT
   public:
@@ -31,6 +33,7 @@ class MouseCtrl : public MControlFont {
     QRect ItemBox(int index) const;
 
   protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
   private:
