@@ -60,7 +60,7 @@ class MainWindowDevice {
     void Start(DeviceMainDlg& window);
     // Window end: the notices stop, then the worker, waited for up to kStopTimeout. False when
     // a job was still running then; the process must then end without destroying what the
-    // worker uses (see varneth.cpp).
+    // worker uses (see WindowProgram.cpp).
     bool Stop();
     // False after a Stop that timed out.
     bool StoppedInTime() const { return m_stoppedInTime; }
