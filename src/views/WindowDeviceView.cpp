@@ -5,7 +5,6 @@
 
 #include "app/DeviceCommand.h"
 #include "views/DeviceMainDlg.h"
-#include "views/MainWindowPage.h"
 
 namespace views {
 
@@ -25,10 +24,6 @@ void WindowDeviceView::Post(std::function<void(DeviceMainDlg&)> update) {
             }
         },
         Qt::QueuedConnection);
-}
-
-void WindowDeviceView::PostToPages(std::function<void(MainWindowPage&)> update) {
-    Post([update = std::move(update)](DeviceMainDlg& window) { window.ForEachPage(update); });
 }
 
 void WindowDeviceView::ShowConnectionState(const app::ConnectionDisplay& display) {
@@ -52,42 +47,14 @@ void WindowDeviceView::SetBatteryInfo(int level, int state) {
     });
 }
 
-void WindowDeviceView::ShowProfileList(const store::ProfileListState& profiles) {
-    PostToPages([profiles](MainWindowPage& page) { page.ShowProfileList(profiles); });
-}
-
-void WindowDeviceView::RefreshKeyPage(bool clearSelection) {
-    PostToPages([clearSelection](MainWindowPage& page) { page.RefreshKeyPage(clearSelection); });
-}
-
-void WindowDeviceView::RefreshMacroList() {
-    PostToPages([](MainWindowPage& page) { page.RefreshMacroList(); });
-}
-
-void WindowDeviceView::RefreshPerformancePage() {
-    PostToPages([](MainWindowPage& page) { page.RefreshPerformancePage(); });
-}
-
 void WindowDeviceView::ShowFirmwareVersion(const std::u16string& text) {
-    PostToPages([version = QString::fromStdU16String(text)](MainWindowPage& page) {
-        page.ShowFirmwareVersion(version);
+    Post([version = QString::fromStdU16String(text)](DeviceMainDlg& window) {
+        window.SetFirmwareVersion(version);
     });
 }
 
-void WindowDeviceView::SelectDpiStage(int stage) {
-    PostToPages([stage](MainWindowPage& page) { page.SelectDpiStage(stage); });
-}
-
-void WindowDeviceView::CheckReportRate(int code) {
-    PostToPages([code](MainWindowPage& page) { page.CheckReportRate(code); });
-}
-
-void WindowDeviceView::SelectLightMode(int mode) {
-    PostToPages([mode](MainWindowPage& page) { page.SelectLightMode(mode); });
-}
-
-void WindowDeviceView::HideMacroEditing() {
-    PostToPages([](MainWindowPage& page) { page.HideMacroEditing(); });
+void WindowDeviceView::OnStoreChanged(app::StoreChanges what) {
+    Post([what](DeviceMainDlg& window) { window.NotifyStoreChanged(what); });
 }
 
 void WindowDeviceView::EndWaitDialog(int code) {
