@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "base/Clock.h"
-#include "platform/HidapiBackend.h"
 
 namespace device {
 
@@ -63,42 +62,13 @@ bool IsBluetoothKeyboard(const platform::HidDeviceInfo& info) {
 
 }  // namespace
 
-DeviceManager::DeviceManager(platform::HidBackend& backend)
-    : m_backend(&backend), m_ownBackend(&backend) {}
-
-DeviceManager::DeviceManager() {
-    m_trace.OpenFromEnvironment();
-}
+DeviceManager::DeviceManager(platform::HidBackend& backend) : m_backend(backend) {}
 
 DeviceManager::~DeviceManager() {
     std::lock_guard lock(m_mutex);
     m_opened = true;  // close whatever is open, whatever the flag says
     CloseAllLocked();
     m_cached.reset();
-}
-
-DeviceManager& DeviceManager::Instance() {
-    static DeviceManager instance;
-    return instance;
-}
-
-void DeviceManager::SetBackend(platform::HidBackend* backend) {
-    std::lock_guard lock(m_mutex);
-    m_opened = true;
-    CloseAllLocked();
-    m_cached.reset();
-    m_backend = backend ? backend : m_ownBackend;
-}
-
-platform::HidBackend& DeviceManager::Backend() {
-    std::lock_guard lock(m_mutex);
-    if (m_backend) {
-        return *m_backend;
-    }
-    if (!m_realBackend) {
-        m_realBackend = std::make_unique<platform::HidapiBackend>();
-    }
-    return *m_realBackend;
 }
 
 void DeviceManager::ClearIdTable() {

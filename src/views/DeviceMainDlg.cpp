@@ -17,9 +17,13 @@
 #include "i18n/WindowTexts.h"
 #include "platform/SingleInstance.h"
 #include "views/CUIMessageBox.h"
+#include "views/KeyPage.h"
+#include "views/MacroPage.h"
 #include "views/MainWindowDevice.h"
 #include "views/MainWindowPage.h"
 #include "views/MouseKeyConfigDlg.h"
+#include "views/PerformancePage.h"
+#include "views/SettingsPage.h"
 #include "views/WaitDlg.h"
 #include "views/pages/ApplyWindowTexts.h"
 #include "views/peliskui/BatteryCtrl.h"
@@ -107,7 +111,14 @@ int PageContainerOf(int tabItem) {
 DeviceMainDlg::DeviceMainDlg(platform::SingleInstance* instance)
     : m_instance(instance), m_titleFontName(kDefaultFace), m_textFontName(kDefaultFace) {
     m_pages[kTabHome] = &m_home;
-    m_pages[kTabKeys] = &m_keyPage;
+    const auto own = [this](int tabItem, std::unique_ptr<MainWindowPage> page) {
+        m_pages[tabItem] = page.get();
+        m_ownPages.push_back(std::move(page));
+    };
+    own(kTabKeys, std::make_unique<KeyPage>());
+    own(kTabPerformance, std::make_unique<PerformancePage>());
+    own(kTabMacros, std::make_unique<MacroPage>());
+    own(kTabSettings, std::make_unique<SettingsPage>());
 }
 
 DeviceMainDlg::~DeviceMainDlg() {

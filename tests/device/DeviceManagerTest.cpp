@@ -478,25 +478,4 @@ TEST_F(DeviceManagerTest, ConnectionKindIsSafeWhileTheWorkerRebuilds) {
     EXPECT_EQ(manager.GetConnectionKind(), 0);
 }
 
-TEST(DeviceManagerInstanceTest, ProcessWideManagerTakesAnInstalledBackend) {
-    testing_support::ScopedFakeClock clock;
-    sim::VirtualHidBackend backend(sim::SimMode::Receiver);
-    DeviceManager& manager = DeviceManager::Instance();
-    EXPECT_EQ(&manager, &DeviceManager::Instance());
-    manager.SetBackend(&backend);
-    EXPECT_EQ(&manager.Backend(), &backend);
-    manager.ClearIdTable();
-    manager.AddIdEntry(kVendor, kReceiver, u"", 101, 1);
-    manager.SetDeviceTypeFilter(101);
-    manager.RebuildConnections();
-    EXPECT_EQ(manager.GetConnectionKind(), 1);
-
-    manager.SetBackend(nullptr);  // back to real hardware: the virtual connections are gone
-    EXPECT_FALSE(manager.IsOpened());
-    std::vector<DeviceConnection> none;
-    EXPECT_FALSE(manager.CollectConnections(none));
-    manager.ClearIdTable();
-    manager.ClearActiveConnectionCache();
-}
-
 }  // namespace

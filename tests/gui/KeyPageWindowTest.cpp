@@ -10,7 +10,7 @@
 #include "protocol/CommandSet.h"
 #include "sim/SimMode.h"
 #include "views/MouseKeyConfigDlg.h"
-#include "views/pages/KeyPage.h"
+#include "views/KeyPage.h"
 #include "views/peliskui/CCheckButton.h"
 #include "views/peliskui/MComboBox.h"
 #include "views/peliskui/MEdit.h"

@@ -18,7 +18,7 @@
 #include "i18n/Language.h"
 #include "i18n/LanguageFile.h"
 #include "views/DeviceMainDlg.h"
-#include "views/pages/KeyPage.h"
+#include "views/KeyPage.h"
 #include "views/peliskui/CRoundArea.h"
 #include "views/peliskui/MComboBox.h"
 #include "views/peliskui/MEvent.h"

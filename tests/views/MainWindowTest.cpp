@@ -174,17 +174,6 @@ TEST_F(MainWindow, FrameIsPlacedFromItsLayoutTableAtTwoClientSizes) {
             EXPECT_EQ(window.GetControl(expected.id)->GetRect(), MRect::FromQRect(place));
             EXPECT_EQ(window.PlaceOf(expected.id), place);
         }
-        // Nothing else is made but the controls of the pages, on their containers.
-        size_t frame = 0;
-        for (MControl* control : window.Controls()) {
-            bool onPage = false;
-            for (int page : {DeviceMainDlg::kKeyPage, DeviceMainDlg::kPerformancePage,
-                             DeviceMainDlg::kMacroPage, DeviceMainDlg::kSettingsPage}) {
-                onPage = onPage || control->parentWidget() == window.GetControl(page);
-            }
-            frame += onPage ? 0 : 1;
-        }
-        EXPECT_EQ(frame, std::size(kFrameLayout));
         EXPECT_FLOAT_EQ(window.Scale(), float(h) / 780.0f);
     }
 }

@@ -17,7 +17,8 @@
 //
 // The rules (the 18 functions of a list, what a choice stores, the shown text of a stored row)
 // are settings::ButtonFunctionTable and settings::KeyAssignment; the page turns events into
-// calls of those and shows their results.
+// calls of those and shows their results. The window makes one and plugs it into its tab
+// (DeviceMainDlg's constructor); how a page is written is in views/MainWindowPage.h.
 class KeyPage final : public MainWindowPage {
   public:
     enum ControlId {

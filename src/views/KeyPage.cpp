@@ -1,4 +1,4 @@
-#include "views/pages/KeyPage.h"
+#include "views/KeyPage.h"
 
 #include <algorithm>
 #include <array>
