@@ -14,6 +14,7 @@
 #include "cli/SetCommand.h"
 #include "cli/ShowCommand.h"
 #include "cli/StatusCommand.h"
+#include "cli/UdevRulesCommand.h"
 #include "cli/UploadCommand.h"
 #include "sim/SimMode.h"
 
@@ -71,6 +72,7 @@ CommandLine::CommandLine() {
     m_commands.push_back(std::make_unique<ExportProfileCommand>());
     m_commands.push_back(std::make_unique<ImportProfileCommand>());
     m_commands.push_back(std::make_unique<MacroCommand>());
+    m_commands.push_back(std::make_unique<UdevRulesCommand>());
 }
 
 CommandLine::~CommandLine() = default;
