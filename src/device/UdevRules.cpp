@@ -38,6 +38,25 @@ std::string UdevRules::RuleFor(const DeviceDescriptor& mode) {
     return buffer;
 }
 
+std::string UdevRules::AccessAdvice(const std::vector<std::string>& nodes) {
+    std::string names;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        if (i > 0) {
+            names += i + 1 == nodes.size() ? " and " : ", ";
+        }
+        names += nodes[i];
+    }
+    std::string text = "the mouse is connected, but this user may not open it (permission denied: ";
+    text += names;
+    text +=
+        ").\nInstall the udev rules that give the user at the seat access to it (the "
+        "package installs them), then unplug the mouse and plug it in again:\n"
+        "  varneth-cli udev-rules | sudo tee /etc/udev/rules.d/";
+    text += kFileName;
+    text += "\n  sudo udevadm control --reload-rules";
+    return text;
+}
+
 std::string UdevRules::CommentText(std::u16string_view text) {
     std::u16string safe(text);
     for (char16_t& c : safe) {

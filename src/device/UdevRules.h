@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "device/DeviceCatalogue.h"
 #include "device/DeviceDescriptor.h"
@@ -39,6 +40,12 @@ class UdevRules {
     // version, then for every mode its comment line and its rule (or a comment saying why it
     // has none). Lines end in '\n'.
     static std::string FileText(const DeviceCatalogue& catalogue);
+
+    // What the command line says when supported interfaces were found but could not be opened
+    // for want of access rights (DeviceManager::DeniedNodes, not empty): which nodes, and the
+    // cure (install these rules, then plug the mouse in again), in plain words without a final
+    // line break.
+    static std::string AccessAdvice(const std::vector<std::string>& nodes);
 
     // A catalogue text made safe for a comment line: UTF-8, with every control character
     // (line breaks included) replaced by a space.

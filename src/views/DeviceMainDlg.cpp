@@ -487,7 +487,11 @@ void DeviceMainDlg::SelectTab(int index) {
     }
 }
 
-void DeviceMainDlg::ShowNoDeviceBanner(bool shown) {
+void DeviceMainDlg::ShowNoDeviceBanner(bool shown, int textKey) {
+    m_bannerKey = textKey;
+    if (auto* text = GetControlAs<MText>(kBannerText)) {
+        text->SetTitle(Text(textKey));
+    }
     for (int id : {kBannerArea, kBannerText}) {
         if (MControl* control = GetControl(id)) {
             control->SetVisible(shown);
@@ -570,7 +574,7 @@ void DeviceMainDlg::ApplyTexts() {
         state->SetTitle(Text(m_statusKey));
     }
     if (auto* banner = GetControlAs<MText>(kBannerText)) {
-        banner->SetTitle(Text(57));
+        banner->SetTitle(Text(m_bannerKey));
     }
     if (auto* title = GetControlAs<MText>(kTitle)) {
         title->SetTitle(QStringLiteral("Varneth"));
