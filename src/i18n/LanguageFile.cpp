@@ -64,7 +64,7 @@ bool EqualsIgnoringCase(std::u16string_view a, std::u16string_view b) {
 }  // namespace
 
 std::string LanguageFilePath(int languageId) {
-    return platform::ExeFolder() + "language/" + std::to_string(languageId) + ".lan";
+    return platform::ResourceFolder() + "language/" + std::to_string(languageId) + ".lan";
 }
 
 std::u16string ReadProfileString(const std::string& path, std::u16string_view section,

@@ -7,7 +7,7 @@ namespace i18n {
 // A value longer than this many UTF-16 units is cut by the lookup.
 inline constexpr size_t kMaxTextLength = 259;
 
-// The language file of a language: ExeFolder() + "language/<id>.lan".
+// The language file of a language: ResourceFolder() + "language/<id>.lan".
 std::string LanguageFilePath(int languageId);
 
 // Text `key` of `section` ("LAN") in the current language's file; empty when the file, the
