@@ -2,6 +2,7 @@
 
 #include "app/DeviceStartup.h"
 #include "app/Startup.h"
+#include "device/UdevRules.h"
 #include "platform/PointerSettings.h"
 
 namespace cli {
@@ -42,7 +43,8 @@ void CliSession::RunQueuedJobs() {
 
 std::string CliSession::DeviceRefusal() const {
     if (!m_controller->IsConnected()) {
-        return "no mouse is connected";
+        const std::vector<std::string> denied = device::DeviceManager::Instance().DeniedNodes();
+        return denied.empty() ? "no mouse is connected" : device::UdevRules::AccessAdvice(denied);
     }
     if (!m_controller->IsOnline()) {
         return "the mouse is not reachable: its receiver is connected, but the mouse is off or "

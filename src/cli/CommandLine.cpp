@@ -15,6 +15,7 @@
 #include "cli/SetCommand.h"
 #include "cli/ShowCommand.h"
 #include "cli/StatusCommand.h"
+#include "cli/UdevRulesCommand.h"
 #include "cli/UploadCommand.h"
 #include "options/CommonOptions.h"
 #include "options/DeviceSetup.h"
@@ -74,6 +75,7 @@ CommandLine::CommandLine() {
     m_commands.push_back(std::make_unique<ImportProfileCommand>());
     m_commands.push_back(std::make_unique<MacroCommand>());
     m_commands.push_back(std::make_unique<LanguageCommand>());
+    m_commands.push_back(std::make_unique<UdevRulesCommand>());
 }
 
 CommandLine::~CommandLine() = default;

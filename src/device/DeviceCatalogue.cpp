@@ -10,7 +10,7 @@
 namespace device {
 
 std::string DeviceCatalogue::DefaultPath() {
-    return platform::ExeFolder() + "config.xml";
+    return platform::ResourceFolder() + "config.xml";
 }
 
 bool DeviceCatalogue::Load(CatalogueTarget& target) {

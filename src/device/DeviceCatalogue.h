@@ -31,7 +31,8 @@ class DeviceCatalogue {
         std::u16string copyright;
     };
 
-    // ExeFolder() followed by "config.xml".
+    // ResourceFolder() (beside the executable, or share/varneth/ when installed) followed by
+    // "config.xml".
     static std::string DefaultPath();
 
     // Load of DefaultPath().

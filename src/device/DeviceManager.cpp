@@ -142,6 +142,7 @@ void DeviceManager::EnumerateDevices() {
     // The new connections are made without the lock (opening and the receiver query do I/O)
     // and joined to the list at the end, so the window thread never waits for a device.
     std::vector<DeviceConnection> made;
+    std::vector<std::string> denied;
     for (const platform::HidDeviceInfo& info : found.devices) {
         if (!IsSupported(info.vendorId, info.productId)) {
             continue;
@@ -169,6 +170,11 @@ void DeviceManager::EnumerateDevices() {
         platform::HidOpenResult opened = backend.Open(info.path);
         if (!opened.device) {
             RecordError(opened.error);
+            // A node carries several collections: it is named once.
+            if (opened.permissionDenied &&
+                std::find(denied.begin(), denied.end(), info.path) == denied.end()) {
+                denied.push_back(info.path);
+            }
             continue;
         }
         const bool vendor = info.usagePage == kVendorUsagePage && info.usage == kVendorUsage;
@@ -198,6 +204,12 @@ void DeviceManager::EnumerateDevices() {
         connection.index = static_cast<int>(m_connections.size());
         m_connections.push_back(std::move(connection));
     }
+    m_denied = std::move(denied);
+}
+
+std::vector<std::string> DeviceManager::DeniedNodes() const {
+    std::lock_guard lock(m_mutex);
+    return m_denied;
 }
 
 void DeviceManager::CloseAllLocked() {
@@ -205,6 +217,7 @@ void DeviceManager::CloseAllLocked() {
         return;
     }
     m_opened = false;
+    m_denied.clear();
     for (DeviceConnection& connection : m_connections) {
         if (connection.device) {
             connection.device->Close();

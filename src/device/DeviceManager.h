@@ -75,6 +75,10 @@ class DeviceManager final : public CatalogueTarget {
     // (0xFF0A/0x01). A receiver (mode other than 0) is asked whether its mouse is online. Other
     // collections are opened and closed again. The id table must be filled first.
     void EnumerateDevices();
+    // The interfaces of supported devices that the last EnumerateDevices found but could not
+    // open because this user has no access to them (no udev rule yet), each path once, in
+    // enumeration order. Emptied by CloseAll. Safe from the window thread.
+    std::vector<std::string> DeniedNodes() const;
     // Does nothing while not opened; otherwise clears opened, closes every device and empties
     // the list. Does not touch the cached active connection.
     void CloseAll();
@@ -136,6 +140,7 @@ class DeviceManager final : public CatalogueTarget {
     platform::HidBackend& m_backend;
     std::atomic<bool> m_opened{false};
     std::vector<DeviceConnection> m_connections;
+    std::vector<std::string> m_denied;
     std::vector<DeviceIdEntry> m_ids;
     int m_filter = 0;
     std::shared_ptr<platform::HidDevice> m_cached;
