@@ -13,8 +13,8 @@ std::optional<int> WindowCommandLine::Parse(int argc, const char* const* argv) {
     CommonOptionSet common(parser, "varneth");
     parser
         .add_option("--screenshot", m_screenshotFolder,
-                    "Render the window once per tab into this folder as PNG files, without a "
-                    "display, and exit")
+                    "Render the window once per tab, and the key-assignment dialog, into this "
+                    "folder as PNG files, without a display, and exit")
         ->type_name("DIR");
     parser.footer("Start with -hide to keep the window hidden until it is activated.");
     try {
