@@ -75,6 +75,11 @@ TEST(MessageBoxKeys, EnterEscapeAndTab) {
                 focusedAtStart = focused->GetID();
                 ringShown = focused->hasFocus() && focused->focusPolicy() != Qt::NoFocus;
                 ringPixels = RingPixels(focused);
+                // Written out for a look when VARNETH_VIEWS_GALLERY names a folder.
+                if (const char* folder = std::getenv("VARNETH_VIEWS_GALLERY")) {
+                    box->grab().save(QString::fromLocal8Bit(folder) +
+                                     QStringLiteral("/messagebox-focus-%1.png").arg(c.style));
+                }
                 for (MButton* other : box->findChildren<MButton*>()) {
                     if (other != focused) {
                         otherPixels = RingPixels(other);
