@@ -187,9 +187,12 @@ TEST_F(SettingsPageTest, TheLanguageSwitchIsRefusedWithoutAConfigurableMouse) {
         std::vector<int> changes;
     };
     const Case cases[] = {
-        {false, -1, {{57, 576, 0}}, {}}, {false, 1, {{57, 576, 0}}, {}},  // the receiver's mouse
-                                                                          // sleeps
-        {true, 2, {{56, 576, 0}}, {}},   {true, 0, {}, {2052}},          {true, 3, {}, {2052}},
+        {false, -1, {{57, 576, 0}}, {}},
+        // A receiver whose mouse sleeps.
+        {false, 1, {{57, 576, 0}}, {}},
+        {true, 2, {{56, 576, 0}}, {}},
+        {true, 0, {}, {2052}},
+        {true, 3, {}, {2052}},
     };
     Open();
     for (const Case& c : cases) {
