@@ -3,19 +3,19 @@
 #include <cctype>
 
 #include "base/Utf.h"
-#include "cli/ButtonFunctionTable.h"
 #include "cli/CliSession.h"
 #include "cli/CliText.h"
-#include "i18n/LanguageFile.h"
-#include "i18n/LocalizeName.h"
-#include "protocol/ButtonEntry.h"
 #include "protocol/KeyTables.h"
+#include "settings/ButtonFunctionTable.h"
+#include "settings/KeyAssignment.h"
 #include "store/ConfigDefaults.h"
 
 namespace cli {
 
 namespace {
 
+using settings::ButtonFunctionTable;
+using settings::KeyAssignment;
 using Kind = ButtonFunctionTable::Kind;
 
 // Keyboard usages 224..231 are the modifiers, which the dialog never captures as the key.
@@ -83,10 +83,6 @@ std::string Help() {
     return text;
 }
 
-std::u16string Decimal(int value) {
-    return base::AsciiToUtf16(std::to_string(value));
-}
-
 }  // namespace
 
 CLI::App* ButtonCommand::Add(CLI::App& parent) {
@@ -151,14 +147,9 @@ CommandResult ButtonCommand::Run(CliSession& session) {
     }
 
     store::KeyMapping mapping;
-    mapping.profile = profile;
-    mapping.fn_layer = 0;
-    mapping.key_code = keyCode;
-    mapping.macro_type = function->type;
     switch (function->kind) {
         case Kind::Fixed:
-            mapping.macro_value = 1;
-            mapping.macro_desc = Decimal(*ButtonFunctionTable::DescriptionText(function->type, 1));
+            mapping = *KeyAssignment::Fixed(profile, keyCode, function->type);
             break;
         case Kind::Keyboard: {
             int usage = 0;
@@ -176,12 +167,11 @@ CommandResult ButtonCommand::Run(CliSession& session) {
             } else if (!modifiers) {
                 return CommandResult::Usage("key needs a key name, a modifier or both");
             }
-            const int bits = (m_ctrl ? 0x01 : 0) | (m_shift ? 0x02 : 0) | (m_alt ? 0x04 : 0) |
-                             (m_win ? 0x08 : 0);
-            mapping.macro_value = usage;
-            mapping.macro_value2 = bits;
-            mapping.macro_desc =
-                protocol::KeyboardDescription(bits, usage ? protocol::KeyUsageName(usage) : u"");
+            const int bits =
+                (m_ctrl ? settings::kModifierCtrl : 0) | (m_shift ? settings::kModifierShift : 0) |
+                (m_alt ? settings::kModifierAlt : 0) | (m_win ? settings::kModifierWin : 0);
+            mapping = KeyAssignment::Keyboard(profile, keyCode, usage, bits,
+                                              usage ? protocol::KeyUsageName(usage) : u"");
             break;
         }
         case Kind::Macro: {
@@ -191,8 +181,7 @@ CommandResult ButtonCommand::Run(CliSession& session) {
                 return CommandResult::Failed("there is no macro " + argument +
                                              " (see: varneth-cli macro list)");
             }
-            mapping.macro_value = id;
-            mapping.macro_desc = i18n::LocalizeName(macro.name);
+            mapping = KeyAssignment::Macro(profile, keyCode, id, macro.name);
             break;
         }
         case Kind::Multimedia:
@@ -203,17 +192,14 @@ CommandResult ButtonCommand::Run(CliSession& session) {
                 return CommandResult::Usage(std::string(function->name) + " takes one of " +
                                             ChoiceNames(function->kind) + ", not " + argument);
             }
-            mapping.macro_value = choice->value;
-            const std::optional<int> text =
-                ButtonFunctionTable::DescriptionText(function->type, choice->value);
-            mapping.macro_desc = text ? Decimal(*text) : i18n::LoadText(choice->caption);
+            mapping = *KeyAssignment::Choice(profile, keyCode, function->type, choice->value);
             break;
         }
     }
     if (database.SaveKeyMapping(mapping) == 0) {
         return CommandResult::Failed("the settings database refused the assignment");
     }
-    const std::string shown = Utf8(ButtonFunctionTable::ShownText(mapping));
+    const std::string shown = Utf8(KeyAssignment::ShownText(mapping));
     return CommandResult::Done("profile " + std::to_string(profile) + ", button " +
                                    std::to_string(m_button) + ": " + shown + "\n",
                                {{"profile", profile},

@@ -7,6 +7,7 @@
 #include "cli/ExportProfileCommand.h"
 #include "cli/FactoryResetCommand.h"
 #include "cli/ImportProfileCommand.h"
+#include "cli/LanguageCommand.h"
 #include "cli/MacroCommand.h"
 #include "cli/ProfileCommand.h"
 #include "cli/ReadCommand.h"
@@ -71,6 +72,7 @@ CommandLine::CommandLine() {
     m_commands.push_back(std::make_unique<ExportProfileCommand>());
     m_commands.push_back(std::make_unique<ImportProfileCommand>());
     m_commands.push_back(std::make_unique<MacroCommand>());
+    m_commands.push_back(std::make_unique<LanguageCommand>());
 }
 
 CommandLine::~CommandLine() = default;

@@ -1,9 +1,10 @@
 #include "cli/ShowCommand.h"
 
-#include "cli/ButtonFunctionTable.h"
 #include "cli/CliSession.h"
 #include "cli/CliText.h"
 #include "exchange/ProfileExchange.h"
+#include "settings/ButtonFunctionTable.h"
+#include "settings/KeyAssignment.h"
 #include "store/ConfigDefaults.h"
 
 namespace cli {
@@ -36,8 +37,8 @@ CommandResult ShowCommand::Run(CliSession& session) {
     text += mappings.empty() ? "buttons: every button has its default function\n" : "buttons:\n";
     nlohmann::ordered_json buttons = nlohmann::ordered_json::array();
     for (const store::KeyMapping& m : mappings) {
-        const int button = ButtonFunctionTable::ButtonOfKeyCode(m.key_code);
-        const std::string shown = Utf8(ButtonFunctionTable::ShownText(m));
+        const int button = settings::ButtonFunctionTable::ButtonOfKeyCode(m.key_code);
+        const std::string shown = Utf8(settings::KeyAssignment::ShownText(m));
         buttons.push_back({{"button", button ? nlohmann::ordered_json(button) : nullptr},
                            {"key_id", m.key_id},
                            {"profile", m.profile},

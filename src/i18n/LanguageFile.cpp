@@ -4,15 +4,13 @@
 
 #include "base/Utf.h"
 #include "i18n/Language.h"
+#include "i18n/LanguageFileCache.h"
 #include "platform/FileIo.h"
 #include "platform/Folders.h"
 
 namespace i18n {
 
 namespace {
-
-// Language files are small; anything larger is not one of ours and reads as missing.
-constexpr size_t kMaxFileSize = 4 * 1024 * 1024;
 
 std::u16string DecodeFile(const std::string& bytes) {
     const auto at = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
@@ -48,17 +46,31 @@ std::u16string_view Trim(std::u16string_view text) {
     return text;
 }
 
-bool EqualsIgnoringCase(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    const auto lower = [](char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; };
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (lower(a[i]) != lower(b[i])) {
-            return false;
+// A section or key name as the lookup compares it: trimmed, ASCII letters in lower case.
+std::u16string Folded(std::u16string_view name) {
+    std::u16string folded(Trim(name));
+    for (char16_t& c : folded) {
+        if (c >= u'A' && c <= u'Z') {
+            c = char16_t(c + 32);
         }
     }
-    return true;
+    return folded;
+}
+
+// The file's text; of a file longer than the read limit, the part up to its last complete line.
+std::optional<std::u16string> ReadLanguageText(const std::string& path) {
+    bool whole = true;
+    const std::optional<std::string> bytes =
+        platform::ReadFileStart(path, kMaxLanguageFileRead, &whole);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    std::u16string text = DecodeFile(*bytes);
+    if (!whole) {
+        const size_t lastBreak = text.find_last_of(u"\r\n");
+        text.resize(lastBreak == std::u16string::npos ? 0 : lastBreak + 1);
+    }
+    return text;
 }
 
 }  // namespace
@@ -67,16 +79,15 @@ std::string LanguageFilePath(int languageId) {
     return platform::ExeFolder() + "language/" + std::to_string(languageId) + ".lan";
 }
 
-std::u16string ReadProfileString(const std::string& path, std::u16string_view section,
-                                 std::u16string_view key) {
-    const std::optional<std::string> bytes = platform::ReadWholeFile(path, kMaxFileSize);
-    if (!bytes) {
-        return {};
+SectionTexts ReadSection(const std::string& path, std::u16string_view section) {
+    SectionTexts texts;
+    const std::optional<std::u16string> text = ReadLanguageText(path);
+    if (!text) {
+        return texts;
     }
-    const std::u16string text = DecodeFile(*bytes);
-    std::u16string_view rest(text);
+    const std::u16string wanted = Folded(section);
+    std::u16string_view rest(*text);
     bool inSection = false;
-    bool sectionSeen = false;
     while (!rest.empty()) {
         size_t end = rest.find_first_of(u"\r\n");
         std::u16string_view line = rest.substr(0, end);
@@ -84,21 +95,19 @@ std::u16string ReadProfileString(const std::string& path, std::u16string_view se
         line = Trim(line);
         if (!line.empty() && line.front() == u'[') {
             if (inSection) {
-                return {};  // the first matching section ended without the key
+                break;  // only the first section of that name counts
             }
             const size_t close = line.find(u']');
-            const std::u16string_view name = Trim(
-                line.substr(1, close == std::u16string_view::npos ? line.size() - 1 : close - 1));
-            inSection = !sectionSeen && EqualsIgnoringCase(name, Trim(section));
-            sectionSeen = sectionSeen || inSection;
+            inSection =
+                Folded(line.substr(
+                    1, close == std::u16string_view::npos ? line.size() - 1 : close - 1)) == wanted;
             continue;
         }
         if (!inSection) {
             continue;
         }
         const size_t equals = line.find(u'=');
-        if (equals == std::u16string_view::npos ||
-            !EqualsIgnoringCase(Trim(line.substr(0, equals)), Trim(key))) {
+        if (equals == std::u16string_view::npos) {
             continue;
         }
         std::u16string_view value = Trim(line.substr(equals + 1));
@@ -106,15 +115,40 @@ std::u16string ReadProfileString(const std::string& path, std::u16string_view se
             value.back() == value.front()) {
             value = value.substr(1, value.size() - 2);
         }
-        return std::u16string(value.substr(0, kMaxTextLength));
+        // emplace keeps the first line of a key.
+        texts.emplace(Folded(line.substr(0, equals)),
+                      std::u16string(value.substr(0, kMaxTextLength)));
     }
-    return {};
+    return texts;
 }
 
+std::u16string FindText(const SectionTexts& texts, std::u16string_view key) {
+    const auto found = texts.find(Folded(key));
+    return found == texts.end() ? std::u16string() : found->second;
+}
+
+std::u16string ReadProfileString(const std::string& path, std::u16string_view section,
+                                 std::u16string_view key) {
+    return FindText(ReadSection(path, section), key);
+}
+
+namespace {
+
+// Never destroyed, so a thread that looks a text up while the process ends finds it intact.
+LanguageFileCache& SharedTexts() {
+    static LanguageFileCache* const cache = new LanguageFileCache(LanguageFilePath);
+    return *cache;
+}
+
+}  // namespace
+
 std::u16string LoadText(int key, const char* section) {
-    return ReadProfileString(LanguageFilePath(CurrentLanguage()),
-                             base::AsciiToUtf16(section ? section : ""),
-                             base::AsciiToUtf16(std::to_string(key)));
+    return SharedTexts().Text(CurrentLanguage(), base::AsciiToUtf16(section ? section : ""),
+                              base::AsciiToUtf16(std::to_string(key)));
+}
+
+void ReloadTexts() {
+    SharedTexts().Reload();
 }
 
 }  // namespace i18n

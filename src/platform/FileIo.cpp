@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -40,6 +41,45 @@ std::optional<std::string> ReadWholeFile(const std::string& path, size_t maxByte
         data.append(buffer, static_cast<size_t>(n));
     }
     close(fd);
+    return data;
+}
+
+std::optional<std::string> ReadFileStart(const std::string& path, size_t maxBytes, bool* whole) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return std::nullopt;
+    }
+    std::string data;
+    data.reserve(std::min(maxBytes, static_cast<size_t>(st.st_size)));
+    char buffer[65536];
+    bool atEnd = false;
+    // One byte more than wanted tells whether the file goes on past the part kept.
+    while (!atEnd && data.size() <= maxBytes) {
+        const size_t want = std::min(sizeof buffer, maxBytes + 1 - data.size());
+        const ssize_t n = read(fd, buffer, want);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            close(fd);
+            return std::nullopt;
+        }
+        atEnd = n == 0;
+        data.append(buffer, static_cast<size_t>(n));
+    }
+    close(fd);
+    const bool complete = data.size() <= maxBytes;
+    if (!complete) {
+        data.resize(maxBytes);
+    }
+    if (whole) {
+        *whole = complete;
+    }
     return data;
 }
 

@@ -9,6 +9,12 @@ namespace platform {
 // larger than maxBytes.
 std::optional<std::string> ReadWholeFile(const std::string& path, size_t maxBytes);
 
+// The first maxBytes of a regular file (all of it when it is shorter): nullopt when the file
+// cannot be opened or read, or is not a regular file. `whole`, when given, is set to whether
+// the answer holds the whole file.
+std::optional<std::string> ReadFileStart(const std::string& path, size_t maxBytes,
+                                         bool* whole = nullptr);
+
 // Replaces a file atomically: writes a temporary file in the same folder, flushes it to disk
 // and renames it over the target. On failure the old file is untouched and false is returned.
 bool WriteFileAtomically(const std::string& path, const std::string& contents);

@@ -16,8 +16,6 @@ namespace {
 
 // A registry string read goes into a 255-byte buffer: at most 127 characters of a value count.
 constexpr size_t kValueCapacity = 127;
-// A settings file larger than this is not ours; it is treated as unreadable, never rewritten.
-constexpr size_t kMaxFileSize = 64 * 1024;
 
 bool NameMatches(const std::string& line, const std::string& name) {
     if (line.size() <= name.size() || line[name.size()] != '=') {
@@ -40,14 +38,22 @@ std::string SettingsKey::Path() {
 
 SettingsKey::OpenResult SettingsKey::Open() {
     m_lines.clear();
+    m_partial = false;
     const std::string path = Path();
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) {
         return (errno == ENOENT || errno == ENOTDIR) ? OpenResult::NotFound : OpenResult::Failed;
     }
-    const std::optional<std::string> data = ReadWholeFile(path, kMaxFileSize);
+    bool whole = true;
+    std::optional<std::string> data = ReadFileStart(path, kMaxReadBytes, &whole);
     if (!data) {
         return OpenResult::Failed;
+    }
+    if (!whole) {
+        // The last line read may be cut short: keep only complete lines.
+        const size_t lastBreak = data->rfind('\n');
+        data->resize(lastBreak == std::string::npos ? 0 : lastBreak + 1);
+        m_partial = true;
     }
     size_t start = 0;
     while (start < data->size()) {
@@ -67,6 +73,7 @@ SettingsKey::OpenResult SettingsKey::Open() {
 
 bool SettingsKey::Create() {
     m_lines.clear();
+    m_partial = false;
     if (!EnsureFolder(SettingsFolder().substr(0, SettingsFolder().size() - 1))) {
         return false;
     }
@@ -89,6 +96,9 @@ std::optional<std::string> SettingsKey::Get(const std::string& name) const {
 }
 
 bool SettingsKey::Set(const std::string& name, const std::string& value) {
+    if (m_partial) {
+        return false;  // the lines after the part read would be lost
+    }
     bool replaced = false;
     for (std::string& line : m_lines) {
         if (NameMatches(line, name)) {
@@ -118,12 +128,12 @@ int ReadNumber(const SettingsKey& key, const char* name) {
     return base::ParseLeadingDigits(std::string_view(*value).substr(0, kValueCapacity));
 }
 
-void WriteNumber(const char* name, int number) {
+bool WriteNumber(const char* name, int number) {
     SettingsKey key;
     if (key.Open() != SettingsKey::OpenResult::Opened) {
-        return;
+        return false;
     }
-    key.Set(name, std::to_string(number));
+    return key.Set(name, std::to_string(number));
 }
 
 }  // namespace
@@ -141,8 +151,8 @@ int ReadLanguageSetting() {
     return ReadNumber(key, "LCID");
 }
 
-void WriteLanguageSetting(int id) {
-    WriteNumber("LCID", id);
+bool WriteLanguageSetting(int id) {
+    return WriteNumber("LCID", id);
 }
 
 int ReadDeviceTypeSetting() {
@@ -153,8 +163,8 @@ int ReadDeviceTypeSetting() {
     return ReadNumber(key, "DeviceType");
 }
 
-void WriteDeviceTypeSetting(int type) {
-    WriteNumber("DeviceType", type);
+bool WriteDeviceTypeSetting(int type) {
+    return WriteNumber("DeviceType", type);
 }
 
 }  // namespace platform

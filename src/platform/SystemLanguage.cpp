@@ -32,34 +32,51 @@ constexpr LocaleId kLocaleIds[] = {
     {"sr", 3098},    {"ca", 1027},    {"eu", 1069},     {"gl", 1110},
 };
 
-}  // namespace
-
-int LocaleToLanguageId(std::string_view locale) {
-    // Strip ".codeset" and "@modifier".
+// The locale without ".codeset" and "@modifier", with '-' read as '_'.
+std::string LocaleName(std::string_view locale) {
     const size_t cut = locale.find_first_of(".@");
     if (cut != std::string_view::npos) {
         locale = locale.substr(0, cut);
     }
-    if (locale.empty()) {
-        return 0;
-    }
-    if (locale == "C" || locale == "POSIX") {
-        return 1033;
-    }
     std::string name(locale);
     std::replace(name.begin(), name.end(), '-', '_');
-    const std::string language = name.substr(0, name.find('_'));
-    for (const LocaleId& entry : kLocaleIds) {
-        if (name == entry.locale) {
-            return entry.id;
-        }
-    }
+    return name;
+}
+
+// The identifier of a bare language ("en", "ru"...); 0 when unknown.
+int LanguageOnlyId(const std::string& language) {
     for (const LocaleId& entry : kLocaleIds) {
         if (language == entry.locale) {
             return entry.id;
         }
     }
     return 0;
+}
+
+}  // namespace
+
+int LocaleToLanguageId(std::string_view locale) {
+    const std::string name = LocaleName(locale);
+    if (name.empty()) {
+        return 0;
+    }
+    if (name == "C" || name == "POSIX") {
+        return 1033;
+    }
+    for (const LocaleId& entry : kLocaleIds) {
+        if (name == entry.locale) {
+            return entry.id;
+        }
+    }
+    return LanguageOnlyId(name.substr(0, name.find('_')));
+}
+
+int PrimaryLanguageId(std::string_view locale) {
+    const std::string name = LocaleName(locale);
+    if (name == "C" || name == "POSIX") {
+        return 1033;
+    }
+    return name.empty() ? 0 : LanguageOnlyId(name.substr(0, name.find('_')));
 }
 
 int SystemUiLanguage() {
@@ -71,7 +88,7 @@ int SystemUiLanguage() {
         // LANGUAGE may list several languages separated by ':'; the first one decides.
         std::string_view text(value);
         text = text.substr(0, text.find(':'));
-        if (const int id = LocaleToLanguageId(text)) {
+        if (const int id = PrimaryLanguageId(text)) {
             return id;
         }
     }

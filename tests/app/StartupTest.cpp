@@ -44,8 +44,9 @@ TEST_F(ChooseLanguageTest, FirstStartTakesTheDesktopLanguage) {
         int chosen;
     };
     const Case cases[] = {
-        {"ru_RU.UTF-8", 1049}, {"en_US.UTF-8", 1033}, {"en_GB.UTF-8", 2052},
-        {"de_DE.UTF-8", 2052}, {"zh_CN.UTF-8", 2052}, {"C", 1033},
+        {"ru_RU.UTF-8", 1049}, {"en_US.UTF-8", 1033}, {"en_GB.UTF-8", 1033}, {"en_CA.UTF-8", 1033},
+        {"en_AU.UTF-8", 1033}, {"ru_UA.UTF-8", 1049}, {"de_DE.UTF-8", 2052}, {"zh_TW.UTF-8", 2052},
+        {"zh_CN.UTF-8", 2052}, {"C", 1033},
     };
     for (const Case& c : cases) {
         RemoveTree(Folder());

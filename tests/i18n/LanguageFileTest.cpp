@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "i18n/LanguageFile.h"
+#include "i18n/LanguageFileCache.h"
 #include "support/TempHome.h"
 
 namespace {
@@ -28,11 +29,16 @@ std::string Utf16BeWithMark(const std::u16string& text) {
 
 class ProfileStringTest : public testing::Test {
   protected:
+    // The lookup of a key in a file holding `contents`, read at once and through the cache of
+    // the window's texts, which must agree.
     std::u16string Lookup(const std::string& contents, std::u16string_view key,
                           std::u16string_view section = u"LAN") {
         const std::string path = MakeTempFolder("lan") + "/t.lan";
         EXPECT_TRUE(WriteFile(path, contents));
-        return i18n::ReadProfileString(path, section, key);
+        const std::u16string direct = i18n::ReadProfileString(path, section, key);
+        i18n::LanguageFileCache cache([&](int) { return path; });
+        EXPECT_EQ(cache.Text(1033, section, key), direct) << "the cache reads it otherwise";
+        return direct;
     }
 };
 
@@ -96,6 +102,28 @@ TEST_F(ProfileStringTest, BadFilesGiveEmptyText) {
                      u"1"),
               u"a\uFFFDb")
         << "malformed UTF-8";
+}
+
+// Long files are read: the size limit guards against damage only. Of a file beyond it, the
+// texts of its first part still count, and a line cut by the limit is not taken half.
+TEST_F(ProfileStringTest, LongFilesAreRead) {
+    std::string padding;
+    while (padding.size() < 5 * 1024 * 1024) {
+        padding += "; a comment line that pads the file out to several megabytes ........\n";
+    }
+    EXPECT_EQ(Lookup(padding + "[LAN]\n1=after five MiB\n", u"1"), u"after five MiB");
+    EXPECT_EQ(Lookup("[LAN]\n" + padding + "2=far down\n", u"2"), u"far down");
+
+    // A key at the start of a file beyond the limit, and one whose line the limit cuts.
+    std::string huge = "[LAN]\n1=first\n";
+    const std::string cutLine = "2=abc\n";
+    const size_t cutAt = i18n::kMaxLanguageFileRead - 3;  // between "2=a" and "bc"
+    huge += std::string(cutAt - huge.size() - 1, ';') + "\n";
+    huge += cutLine + "3=beyond\n";
+    ASSERT_GT(huge.size(), i18n::kMaxLanguageFileRead);
+    EXPECT_EQ(Lookup(huge, u"1"), u"first");
+    EXPECT_EQ(Lookup(huge, u"2"), u"") << "half a line is no value";
+    EXPECT_EQ(Lookup(huge, u"3"), u"") << "beyond the part read";
 }
 
 }  // namespace

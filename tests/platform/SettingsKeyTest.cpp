@@ -68,13 +68,37 @@ TEST_F(SettingsKeyTest, UnreadableKeyGives2052AndIsNeverOverwritten) {
     platform::WriteLanguageSetting(1033);
     EXPECT_TRUE(std::filesystem::is_directory(File()));
     EXPECT_EQ(platform::ReadDeviceTypeSetting(), 0);
+}
 
-    // A file far too large to be ours.
-    RemoveTree(Folder());
-    Store(std::string(100000, 'x'));
-    EXPECT_EQ(platform::ReadLanguageSetting(), 2052);
-    platform::WriteLanguageSetting(1033);
-    EXPECT_EQ(ReadFile(File()).size(), 100000u);
+// Size alone never makes a settings file unreadable: a long file is read and rewritten whole.
+TEST_F(SettingsKeyTest, LongFileIsReadAndRewrittenWhole) {
+    std::string others;
+    for (int i = 0; others.size() < 100 * 1024; ++i) {
+        others += "Other" + std::to_string(i) + "=some value kept by another version\n";
+    }
+    Store(others + "LCID=1049\n");
+    EXPECT_EQ(platform::ReadLanguageSetting(), 1049);
+    EXPECT_TRUE(platform::WriteLanguageSetting(1033));
+    EXPECT_EQ(ReadFile(File()), others + "LCID=1033\n");
+    EXPECT_EQ(platform::ReadLanguageSetting(), 1033);
+}
+
+// Of a file beyond the read limit the first part is read; it is never rewritten, because the
+// rewrite would lose what lies beyond.
+TEST_F(SettingsKeyTest, FileBeyondTheLimitIsReadInPartAndNeverRewritten) {
+    std::string contents = "LCID=1049\n";
+    contents += std::string(platform::SettingsKey::kMaxReadBytes - contents.size() - 3, '#');
+    contents += "\nDeviceType=101\n";  // the limit cuts this line after "De"
+    ASSERT_GT(contents.size(), platform::SettingsKey::kMaxReadBytes);
+    Store(contents);
+    EXPECT_EQ(platform::ReadLanguageSetting(), 1049);
+    EXPECT_EQ(platform::ReadDeviceTypeSetting(), 0) << "a cut line is not read";
+    platform::SettingsKey key;
+    ASSERT_EQ(key.Open(), platform::SettingsKey::OpenResult::Opened);
+    EXPECT_TRUE(key.Partial());
+    EXPECT_FALSE(key.Set("LCID", "1033"));
+    EXPECT_FALSE(platform::WriteLanguageSetting(1033));
+    EXPECT_TRUE(ReadFile(File()) == contents) << "the file is unchanged";
 }
 
 TEST_F(SettingsKeyTest, KeyThatCannotBeCreatedGives2052) {
@@ -87,15 +111,15 @@ TEST_F(SettingsKeyTest, KeyThatCannotBeCreatedGives2052) {
 }
 
 TEST_F(SettingsKeyTest, WritesOnlyAnExistingKeyAndKeepsOtherLines) {
-    platform::WriteLanguageSetting(1049);
-    platform::WriteDeviceTypeSetting(101);
+    EXPECT_FALSE(platform::WriteLanguageSetting(1049));
+    EXPECT_FALSE(platform::WriteDeviceTypeSetting(101));
     EXPECT_FALSE(std::filesystem::exists(File())) << "writing never creates the key";
     EXPECT_EQ(platform::ReadDeviceTypeSetting(), 0);
     EXPECT_FALSE(std::filesystem::exists(File())) << "reading the device type never creates it";
 
     Store("# kept\nOther=yes\nLCID=1033\n");
-    platform::WriteLanguageSetting(1049);
-    platform::WriteDeviceTypeSetting(101);
+    EXPECT_TRUE(platform::WriteLanguageSetting(1049));
+    EXPECT_TRUE(platform::WriteDeviceTypeSetting(101));
     EXPECT_EQ(ReadFile(File()), "# kept\nOther=yes\nLCID=1049\nDeviceType=101\n");
     EXPECT_EQ(platform::ReadLanguageSetting(), 1049);
     EXPECT_EQ(platform::ReadDeviceTypeSetting(), 101);
@@ -114,7 +138,7 @@ TEST_F(SettingsKeyTest, FailedWriteLeavesTheFileAsItWas) {
     }
     Store("LCID=1033\n");
     chmod(Folder().c_str(), 0500);
-    platform::WriteLanguageSetting(1049);
+    EXPECT_FALSE(platform::WriteLanguageSetting(1049));
     chmod(Folder().c_str(), 0700);
     EXPECT_EQ(ReadFile(File()), "LCID=1033\n");
 }

@@ -1,18 +1,14 @@
-#include "cli/ButtonFunctionTable.h"
+#include "settings/ButtonFunctionTable.h"
 
 #include <array>
 
-#include "base/Numbers.h"
-#include "i18n/LanguageFile.h"
-#include "i18n/LocalizeName.h"
 #include "protocol/ButtonEntry.h"
 
-namespace cli {
+namespace settings {
 
 namespace {
 
 using Kind = ButtonFunctionTable::Kind;
-using protocol::ButtonFunctionType;
 
 constexpr std::array<ButtonFunctionTable::Function, 18> kFunctions{{
     {"left-click", protocol::kFnLeft, Kind::Fixed, 121},
@@ -35,7 +31,7 @@ constexpr std::array<ButtonFunctionTable::Function, 18> kFunctions{{
     {"shortcut", protocol::kFnShortcut, Kind::Shortcut, 164},
 }};
 
-// The dialog's multimedia list (the media player is not offered).
+// The dialog's multimedia list (value 1, the media player, is not offered).
 constexpr std::array<ButtonFunctionTable::Choice, 7> kMultimedia{{
     {"play-pause", 2, 179},
     {"stop", 3, 182},
@@ -46,7 +42,7 @@ constexpr std::array<ButtonFunctionTable::Choice, 7> kMultimedia{{
     {"mute", 8, 177},
 }};
 
-// The dialog's system shortcut list, in its order (refresh is not offered).
+// The dialog's system shortcut list, in its order (value 8, refresh, is not offered).
 constexpr std::array<ButtonFunctionTable::Choice, 12> kShortcuts{{
     {"brightness-up", 1, 185},
     {"brightness-down", 2, 186},
@@ -62,17 +58,31 @@ constexpr std::array<ButtonFunctionTable::Choice, 12> kShortcuts{{
     {"cut", 13, 36},
 }};
 
-constexpr std::array<int, 7> kKeyCodes{1, 2, 3, 4, 5, 7, 8};
+// The page's buttons 1..7: the key_code each stands for and its list's default entry.
+struct PageButton {
+    int keyCode;
+    int defaultIndex;
+};
+constexpr std::array<PageButton, ButtonFunctionTable::kPageButtons> kButtons{{
+    {1, 0},
+    {2, 2},
+    {3, 1},
+    {4, 3},
+    {5, 4},
+    {7, 5},
+    {8, 6},
+}};
 
 // Stored descriptions: the language text number by function type (value 0 matches any value),
-// and by type and value for the functions with several entries.
+// and by type and value for the functions with several entries. Type 4 (left double click)
+// names text 126, "Double click", as the button reader stores it for that function.
 struct DescriptionRow {
     int type;
     int value;
     int text;
 };
 constexpr DescriptionRow kDescriptions[] = {
-    {1, 0, 121},   {2, 0, 123},   {3, 0, 122},   {4, 0, 111},   {5, 0, 124},   {6, 0, 125},
+    {1, 0, 121},   {2, 0, 123},   {3, 0, 122},   {4, 0, 126},   {5, 0, 124},   {6, 0, 125},
     {7, 0, 127},   {8, 0, 128},   {9, 0, 90},    {10, 0, 91},   {13, 0, 129},  {14, 0, 130},
     {15, 0, 150},  {16, 0, 151},  {17, 0, 152},  {18, 0, 152},  {19, 0, 153},  {20, 0, 154},
     {21, 0, 155},  {24, 0, 162},  {25, 1, 178},  {25, 2, 179},  {25, 3, 182},  {25, 4, 180},
@@ -80,6 +90,18 @@ constexpr DescriptionRow kDescriptions[] = {
     {26, 3, 187},  {26, 4, 189},  {26, 6, 190},  {26, 7, 191},  {26, 8, 192},  {26, 9, 193},
     {26, 11, 31},  {26, 12, 32},  {26, 13, 36},  {103, 1, 151}, {103, 2, 152}, {103, 3, 153},
     {103, 4, 154}, {103, 5, 155}, {104, 0, 161},
+};
+
+// The dialog's categories.
+struct Category {
+    int type;
+    Kind kind;
+};
+constexpr Category kCategories[] = {
+    {protocol::kFnKeyboard, Kind::Keyboard},
+    {protocol::kFnMacro, Kind::Macro},
+    {protocol::kFnMultimedia, Kind::Multimedia},
+    {protocol::kFnShortcut, Kind::Shortcut},
 };
 
 }  // namespace
@@ -95,6 +117,15 @@ const ButtonFunctionTable::Function* ButtonFunctionTable::FindFunction(std::stri
         }
     }
     return nullptr;
+}
+
+int ButtonFunctionTable::ListIndexOfType(int type) {
+    for (size_t index = 0; index < kFunctions.size(); ++index) {
+        if (kFunctions[index].type == type) {
+            return static_cast<int>(index);
+        }
+    }
+    return -1;
 }
 
 std::span<const ButtonFunctionTable::Choice> ButtonFunctionTable::Choices(Kind kind) {
@@ -118,17 +149,52 @@ const ButtonFunctionTable::Choice* ButtonFunctionTable::FindChoice(Kind kind,
     return nullptr;
 }
 
+const ButtonFunctionTable::Choice* ButtonFunctionTable::ChoiceOfValue(Kind kind, int value) {
+    for (const Choice& choice : Choices(kind)) {
+        if (choice.value == value) {
+            return &choice;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<ButtonFunctionTable::Kind> ButtonFunctionTable::DialogKind(int type) {
+    for (const Category& category : kCategories) {
+        if (category.type == type) {
+            return category.kind;
+        }
+    }
+    return std::nullopt;
+}
+
+int ButtonFunctionTable::CategoryCaption(int type) {
+    if (!DialogKind(type)) {
+        return 0;
+    }
+    const int index = ListIndexOfType(type);
+    return index < 0 ? 0 : kFunctions[index].caption;
+}
+
 int ButtonFunctionTable::KeyCodeOfButton(int button) {
-    return button >= 1 && button <= kPageButtons ? kKeyCodes[button - 1] : 0;
+    return button >= 1 && button <= kPageButtons ? kButtons[button - 1].keyCode : 0;
 }
 
 int ButtonFunctionTable::ButtonOfKeyCode(int keyCode) {
     for (int button = 1; button <= kPageButtons; ++button) {
-        if (kKeyCodes[button - 1] == keyCode) {
+        if (kButtons[button - 1].keyCode == keyCode) {
             return button;
         }
     }
     return 0;
+}
+
+int ButtonFunctionTable::DefaultListIndex(int button) {
+    return button >= 1 && button <= kPageButtons ? kButtons[button - 1].defaultIndex : -1;
+}
+
+int ButtonFunctionTable::DefaultCaption(int button) {
+    const int index = DefaultListIndex(button);
+    return index < 0 ? 0 : kFunctions[index].caption;
 }
 
 std::optional<int> ButtonFunctionTable::DescriptionText(int type, int value) {
@@ -140,12 +206,4 @@ std::optional<int> ButtonFunctionTable::DescriptionText(int type, int value) {
     return std::nullopt;
 }
 
-std::u16string ButtonFunctionTable::ShownText(const store::KeyMapping& mapping) {
-    if (mapping.macro_type == protocol::kFnKeyboard || mapping.macro_type == protocol::kFnMacro) {
-        return i18n::LocalizeName(mapping.macro_desc);
-    }
-    std::u16string text = i18n::LoadText(base::ParseLeadingDigits(mapping.macro_desc));
-    return text.empty() ? mapping.macro_desc : text;
-}
-
-}  // namespace cli
+}  // namespace settings
