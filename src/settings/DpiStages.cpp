@@ -64,10 +64,15 @@ void DpiStages::EditFinished(int stage, int typed) {
     StoreValue(stage, value);
 }
 
-int DpiStages::Editing(int typed) {
+int DpiStages::Editing(int stage, int typed) {
     const int value = DpiStageRules::EditingValue(typed);
-    m_shown.values[m_shown.selected] = value;
-    m_shown.sliderPosition = DpiStageRules::SliderPositionOf(value);
+    if (!IsStage(stage)) {
+        return value;
+    }
+    m_shown.values[stage] = value;
+    if (stage == m_shown.selected) {
+        m_shown.sliderPosition = DpiStageRules::SliderPositionOf(value);
+    }
     return value;
 }
 

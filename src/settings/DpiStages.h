@@ -51,9 +51,11 @@ class DpiStages {
     // (DpiStageRules::FinishedValue) and becomes the selected stage; stores "dpi_index" and the
     // stage's value.
     void EditFinished(int stage, int typed);
-    // The selected tile's value is being typed: answers the value the tile must show, which is
-    // `typed` or 12000 when more was typed (the page then rewrites the field). Stores nothing.
-    int Editing(int typed);
+    // A tile's value is being typed (in the selected tile, as a double click selects it
+    // first): answers the value the tile must show, which is `typed` or 12000 when more was
+    // typed (the page then rewrites the field). The slider follows the selected tile. Stores
+    // nothing.
+    int Editing(int stage, int typed);
     // The slider shows `position` (moved by the user): the selected tile shows position x 100,
     // at most 12000. When `released`, the value is stored too.
     void SliderMoved(int position, bool released);

@@ -307,14 +307,11 @@ void PerformancePage::OnStageEvent(int stage, int event) {
             ShowStages();
             break;
         case kEventEditing: {
-            // The value typed into the selected tile; more than 12000 is set back in the field.
-            auto* selected = Get<DPIControl>(kFirstStage + m_stages.Shown().selected);
-            if (!selected) {
-                return;
-            }
-            const int typed = selected->GetValue();
-            if (m_stages.Editing(typed) != typed) {
-                selected->SetValue(m_stages.Shown().values[m_stages.Shown().selected]);
+            // More than 12000 typed is set back in the field.
+            const int typed = tile->GetValue();
+            const int shown = m_stages.Editing(stage, typed);
+            if (shown != typed) {
+                tile->SetValue(shown);
             }
             if (auto* slider = Get<DPISlider>(kSlider)) {
                 slider->SetPos(m_stages.Shown().sliderPosition);

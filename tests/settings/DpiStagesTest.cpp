@@ -95,13 +95,20 @@ TEST_F(DpiStagesTest, AFinishedEditStoresTheRoundedValueAndSelectsTheStage) {
 
 TEST_F(DpiStagesTest, WhileTypingTheValueShowsAtMost12000AndNothingIsStored) {
     m_stages.Select(1);
-    EXPECT_EQ(m_stages.Editing(12345), 12000);
+    EXPECT_EQ(m_stages.Editing(1, 12345), 12000);
     EXPECT_EQ(m_stages.Shown().values[1], 12000);
     EXPECT_EQ(m_stages.Shown().sliderPosition, 120);
-    EXPECT_EQ(m_stages.Editing(45), 45);
+    EXPECT_EQ(m_stages.Editing(1, 45), 45);
     EXPECT_EQ(m_stages.Shown().values[1], 45);
     EXPECT_EQ(m_stages.Shown().sliderPosition, 2);
     EXPECT_EQ(StoredValue(1), "1200");
+    // Typed into a tile that is not the selected one, the slider stays with the selected one.
+    EXPECT_EQ(m_stages.Editing(4, 13000), 12000);
+    EXPECT_EQ(m_stages.Shown().values[4], 12000);
+    EXPECT_EQ(m_stages.Shown().sliderPosition, 2);
+    EXPECT_EQ(m_stages.Editing(6, 500), 500);  // no such stage: nothing shown changes
+    EXPECT_EQ(m_stages.Shown().values[1], 45);
+    EXPECT_EQ(StoredValue(4), "6400");
 }
 
 TEST_F(DpiStagesTest, DraggingShowsTheValueAndReleasingStoresIt) {
