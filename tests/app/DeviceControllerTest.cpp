@@ -122,13 +122,17 @@ TEST_F(ControllerFakeTime, FirstSyncReadsTheMouseOnce) {
     EXPECT_TRUE(controller.ReadDone());
     const auto calls = view.Calls();
     ASSERT_GE(calls.size(), 6u);
-    EXPECT_EQ(calls[0], "profiles 5 current 1");
+    EXPECT_EQ(calls[0], "profiles");
     EXPECT_EQ(calls[1], "battery 77 1");
-    EXPECT_EQ(calls[2], "keys cleared");
+    EXPECT_EQ(calls[2], "buttons");
     EXPECT_EQ(calls[3], "macros");
     EXPECT_EQ(calls[4], "performance");
     EXPECT_EQ(calls[5].rfind("firmware ", 0), 0u);
     EXPECT_EQ(Accepted(protocol::CMD_READ_KEYS), 5);
+    // The profile list the pages re-read: the five default profiles, the first one current.
+    std::vector<store::ProfileInfo> profiles;
+    EXPECT_EQ(database.ListProfiles(profiles), 5);
+    EXPECT_EQ(controller.CurrentProfile(), 1);
 
     // A second sync does nothing while the read is done.
     view.Clear();
@@ -273,6 +277,7 @@ TEST_F(ControllerFakeTime, InterfaceNoticesQueueArrivalAndRemoval) {
 
 TEST_F(ControllerFakeTime, NotificationsUpdateStoreAndView) {
     Plug(sim::SimMode::Wired);
+    view.database = &database;
     struct Case {
         const char* name;
         std::vector<uint8_t> report;
@@ -282,21 +287,22 @@ TEST_F(ControllerFakeTime, NotificationsUpdateStoreAndView) {
     const Case cases[] = {
         {"ignored mark", {0xAA, 0xFA, 0x38, 0x38, 0, 0, 0, 0, 0x11, 2}, {}, {}},
         {"foreign report", {0xAB, 0xFA, 0, 0, 0, 0, 0, 0, 0x11, 2}, {}, {}},
-        // The remembered stage starts at 0, so a first stage 0 is no change.
+        // The remembered stage starts at 0, so a first stage 0 is no change. The view is told
+        // after the store holds the new value: stage n is stored as index n - 1.
         {"first stage 0", {0xAA, 0xFA, 0, 0, 0, 0, 0, 0, 0x10, 0, 3}, {"rate 3"}, {}},
         {"stage 0 after 2 becomes 1",
          {0xAA, 0xFA, 0, 0, 0, 0, 0, 0, 0x10, 2, 3},
-         {"stage 2", "rate 3"},
+         {"stage 1", "rate 3"},
          {}},
-        {"", {0xAA, 0xFA, 0, 0, 0, 0, 0, 0, 0x10, 0, 3}, {"stage 1", "rate 3"}, {}},
+        {"", {0xAA, 0xFA, 0, 0, 0, 0, 0, 0, 0x10, 0, 3}, {"stage 0", "rate 3"}, {}},
         {"the raw 0 differs from the remembered 1",
          {0xAA, 0xFA, 0, 0, 0, 0, 0, 0, 0x10, 0, 3},
-         {"stage 1", "rate 3"},
+         {"stage 0", "rate 3"},
          {}},
         {"stage 1 is already shown", {0xAA, 0xFA, 0, 0, 0, 0, 0, 0, 0x10, 1, 7}, {"rate 7"}, {}},
         {"stage 9 becomes 6",
          {0xAA, 0xFA, 0, 0, 0, 0, 0, 0, 0x10, 9, 4},
-         {"stage 6", "rate 4"},
+         {"stage 5", "rate 4"},
          {}},
         {"battery capped", {0xAA, 0xFA, 0, 0, 0, 0, 0, 0, 0xD0, 150, 1}, {"battery 100 1"}, {}},
         {"light mode capped", {0xAA, 0xFA, 0, 0, 0, 0, 0, 0, 0x11, 9}, {"light 6"}, {}},
