@@ -17,8 +17,12 @@
 #include "i18n/WindowTexts.h"
 #include "platform/SingleInstance.h"
 #include "views/CUIMessageBox.h"
+#include "views/KeyPage.h"
+#include "views/MacroPage.h"
 #include "views/MainWindowDevice.h"
 #include "views/MainWindowPage.h"
+#include "views/PerformancePage.h"
+#include "views/SettingsPage.h"
 #include "views/WaitDlg.h"
 #include "views/pages/ApplyWindowTexts.h"
 #include "views/peliskui/BatteryCtrl.h"
@@ -106,6 +110,14 @@ int PageContainerOf(int tabItem) {
 DeviceMainDlg::DeviceMainDlg(platform::SingleInstance* instance)
     : m_instance(instance), m_titleFontName(kDefaultFace), m_textFontName(kDefaultFace) {
     m_pages[kTabHome] = &m_home;
+    const auto own = [this](int tabItem, std::unique_ptr<MainWindowPage> page) {
+        m_pages[tabItem] = page.get();
+        m_ownPages.push_back(std::move(page));
+    };
+    own(kTabKeys, std::make_unique<KeyPage>());
+    own(kTabPerformance, std::make_unique<PerformancePage>());
+    own(kTabMacros, std::make_unique<MacroPage>());
+    own(kTabSettings, std::make_unique<SettingsPage>());
 }
 
 DeviceMainDlg::~DeviceMainDlg() {

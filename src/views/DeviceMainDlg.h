@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "app/StoreChange.h"
@@ -26,9 +27,10 @@ class MainWindowDevice;
 // The main window: the frame (background, title, close and minimise, battery and connection
 // indicators, the profile bar), the icon tab strip with its five page containers, and the pages.
 // The frame's controls come from its layout table and its events reach their handlers through
-// one router lookup; the home page is the window's own, the other pages are MainWindowPage
-// objects plugged in before Create, which bind their handlers into the same router and call
-// the window only through pages::PageServices, which the window implements.
+// one router lookup. The pages (HomePage, KeyPage, PerformancePage, MacroPage, SettingsPage) are
+// MainWindowPage objects the window makes and plugs into their tabs; they bind their handlers
+// into the same router and call the window only through pages::PageServices, which the window
+// implements.
 //
 // The device side is reached through the virtual hooks below (QueueDeviceJob, the profile bar
 // actions) and drives the connection display through the Show... operations and the pages
@@ -80,8 +82,9 @@ class DeviceMainDlg : public PeliskUI::MDialog, public pages::PageServices {
     explicit DeviceMainDlg(platform::SingleInstance* instance);
     ~DeviceMainDlg() override;
 
-    // Plugs in the page shown by tab item `tabItem` (2, 3, 4 or 6; 1 replaces the window's own
-    // home page). Before Create; the page must outlive the window.
+    // Plugs in the page shown by tab item `tabItem` (1, 2, 3, 4 or 6) in place of the window's
+    // own page of that tab (tests plug in their own pages). Before Create; the page must
+    // outlive the window.
     void SetPage(int tabItem, MainWindowPage* page);
     // Calls `visit` for every page, in building order (home, keys, performance, macros,
     // settings).
@@ -197,7 +200,8 @@ class DeviceMainDlg : public PeliskUI::MDialog, public pages::PageServices {
     pages::ControlTable m_frame;    // the frame's controls and the page containers
     pages::ControlRouter m_router;  // every control event and window message of the window
     HomePage m_home;
-    std::map<int, MainWindowPage*> m_pages;
+    std::vector<std::unique_ptr<MainWindowPage>> m_ownPages;  // the window's own pages
+    std::map<int, MainWindowPage*> m_pages;                   // the page of each tab item
     QString m_firmware;
     int m_profileWithoutDevice = 1;  // the current profile while no device side is set
     QString m_titleFontName;

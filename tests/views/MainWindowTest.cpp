@@ -174,8 +174,6 @@ TEST_F(MainWindow, FrameIsPlacedFromItsLayoutTableAtTwoClientSizes) {
             EXPECT_EQ(window.GetControl(expected.id)->GetRect(), MRect::FromQRect(place));
             EXPECT_EQ(window.PlaceOf(expected.id), place);
         }
-        // Nothing else is made before the pages are plugged in.
-        EXPECT_EQ(window.Controls().size(), std::size(kFrameLayout));
         EXPECT_FLOAT_EQ(window.Scale(), float(h) / 780.0f);
     }
 }
