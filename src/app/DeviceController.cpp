@@ -125,6 +125,12 @@ void DeviceController::RefreshConnection() {
     if (connections.empty()) {
         m_connected.store(false);
         m_online.store(false);
+        if (!m_manager.DeniedNodes().empty()) {
+            // The mouse is there but this user may not open it: say so and how to mend it,
+            // rather than "no mouse".
+            display.statusText = kTextNoAccess;
+            display.bannerText = kTextNoAccessAdvice;
+        }
         m_view.ShowConnectionState(display);
         return;
     }

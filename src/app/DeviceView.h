@@ -7,6 +7,10 @@
 
 namespace app {
 
+// Language texts shown when a supported mouse is there but this user may not open it.
+inline constexpr int kTextNoAccess = 58;        // status indicator: no access
+inline constexpr int kTextNoAccessAdvice = 59;  // banner: install the udev rules, then re-plug
+
 // How the window shows the connection state after a refresh.
 struct ConnectionDisplay {
     int statusText = 50;           // language text of the device-state indicator
@@ -15,6 +19,7 @@ struct ConnectionDisplay {
     bool noDeviceShown = true;     // the home page's no-device picture and text
     bool profileBarShown = false;  // the five profile bar buttons
     bool bluetoothNotice = false;  // overlay message text 56 over the window
+    int bannerText = 57;           // language text of the no-device banner
 
     bool operator==(const ConnectionDisplay&) const = default;
 };

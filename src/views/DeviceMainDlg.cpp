@@ -512,7 +512,11 @@ void DeviceMainDlg::SelectTab(int index) {
     }
 }
 
-void DeviceMainDlg::ShowNoDeviceBanner(bool shown) {
+void DeviceMainDlg::ShowNoDeviceBanner(bool shown, int textKey) {
+    m_bannerKey = textKey;
+    if (auto* text = GetControlAs<MText>(kBannerText)) {
+        text->SetTitle(Text(textKey));
+    }
     for (int id : {kBannerArea, kBannerText}) {
         if (MControl* control = GetControl(id)) {
             control->SetVisible(shown);
@@ -595,6 +599,10 @@ void DeviceMainDlg::ApplyTexts() {
         state->SetTitle(Text(m_statusKey));
     }
     pages::ApplyWindowTexts(i18n::FrameTextRows(), [this](int id) { return GetControl(id); });
+    // The banner shows the text of the state it was last shown for (no mouse, or no access).
+    if (auto* banner = GetControlAs<MText>(kBannerText)) {
+        banner->SetTitle(Text(m_bannerKey));
+    }
     ForEachPage([](MainWindowPage& page) { page.ApplyTexts(); });
     UpdateOverlay();
 }

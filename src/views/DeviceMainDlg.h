@@ -121,7 +121,9 @@ class DeviceMainDlg : public PeliskUI::MDialog, public pages::PageServices {
     // Enables or disables the tab strip and selects the item at `index`.
     void SetTabsEnabled(bool enabled, int index);
     void SelectTab(int index);
-    void ShowNoDeviceBanner(bool shown);
+    // The home page's no-device picture and its text (57 "no mouse", or why the mouse found
+    // cannot be used).
+    void ShowNoDeviceBanner(bool shown, int textKey = 57);
     void ShowProfileBar(bool shown);
     // The Bluetooth notice (text 56) as the window's overlay message.
     void ShowBluetoothNotice(bool shown);
@@ -210,6 +212,7 @@ class DeviceMainDlg : public PeliskUI::MDialog, public pages::PageServices {
     float m_scale = 1.0f;
     int m_currentTab = kTabHome;
     int m_statusKey = 50;
+    int m_bannerKey = 57;  // text of the no-device banner
     bool m_bluetoothNotice = false;
     WaitDlg* m_waitDialog = nullptr;
     int m_waitCode = 0;  // the job the shown wait dialog waits for; 0 for any

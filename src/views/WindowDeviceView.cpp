@@ -30,7 +30,7 @@ void WindowDeviceView::ShowConnectionState(const app::ConnectionDisplay& display
     Post([display](DeviceMainDlg& window) {
         window.ShowDeviceStatus(display.statusText);
         window.SetTabsEnabled(display.tabsEnabled, display.tabPosition);
-        window.ShowNoDeviceBanner(display.noDeviceShown);
+        window.ShowNoDeviceBanner(display.noDeviceShown, display.bannerText);
         window.ShowProfileBar(display.profileBarShown);
         window.ShowBluetoothNotice(display.bluetoothNotice);
     });
