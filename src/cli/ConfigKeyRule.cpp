@@ -4,15 +4,18 @@
 #include <array>
 #include <charconv>
 
+#include "settings/DpiStageRules.h"
+
 namespace cli {
 
 namespace {
 
 constexpr std::array<int, 7> kSleepMinutes{1, 3, 5, 10, 20, 30, 60};
 constexpr int kMaxColour = 0xFFFFFF;
-// DPI values the mouse keeps (it reports nothing outside these).
-constexpr int kMinDpi = 50;
-constexpr int kMaxDpi = 26000;
+// A DPI stage takes what the stage tile's field takes; the DPI page's rules then make it a
+// value the mouse keeps (DpiStageRules::FinishedValue).
+constexpr int kMinDpi = 0;
+constexpr int kMaxDpi = 99999;
 
 constexpr std::array<ConfigKeyRule, 24> kRules{{
     {"light_mode", 0, 6, {}, "light effect 0 to 6"},
@@ -43,6 +46,10 @@ constexpr std::array<ConfigKeyRule, 24> kRules{{
 
 bool IsColour(std::string_view key) {
     return key.ends_with("_rgb");
+}
+
+bool IsStageValue(std::string_view key) {
+    return key.starts_with("dpi_group") && key.ends_with("_value");
 }
 
 }  // namespace
@@ -77,6 +84,9 @@ std::optional<std::string> ConfigKeyRule::Normalise(std::string_view text) const
     if (!only.empty() && std::find(only.begin(), only.end(), value) == only.end()) {
         return std::nullopt;
     }
+    if (IsStageValue(key)) {
+        value = settings::DpiStageRules::FinishedValue(value);
+    }
     return std::to_string(value);
 }
 
@@ -92,7 +102,17 @@ std::string ConfigKeyRule::Allowed() const {
     if (IsColour(key)) {
         text += " (or 0x and up to six hexadecimal digits)";
     }
+    if (IsStageValue(key)) {
+        text += ", " + std::string(kStageValueRule);
+    }
     return text;
+}
+
+std::string ConfigKeyRule::Adjustment(std::string_view typed, std::string_view stored) const {
+    if (!IsStageValue(key) || typed == stored) {
+        return {};
+    }
+    return "typed " + std::string(typed) + ": " + std::string(kStageValueRule);
 }
 
 }  // namespace cli

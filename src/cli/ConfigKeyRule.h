@@ -27,6 +27,12 @@ struct ConfigKeyRule {
     std::optional<std::string> Normalise(std::string_view text) const;
     // "a whole number from 1 to 4", "one of 1, 3, 5 ...".
     std::string Allowed() const;
+    // Why the stored value differs from the typed one, or empty when it does not. DPI stages
+    // are stored as the DPI page stores a typed stage: the nearest whole hundred, at least 200.
+    std::string Adjustment(std::string_view typed, std::string_view stored) const;
+
+    static constexpr std::string_view kStageValueRule =
+        "a DPI stage is stored as the nearest whole hundred (50 rounds up) from 200 to 26000";
 };
 
 }  // namespace cli

@@ -49,9 +49,15 @@ CommandResult SetCommand::Run(CliSession& session) {
     if (!database.SetConfigValue(profile, m_key, base::AsciiToUtf16(*value))) {
         return CommandResult::Failed("the settings database refused the change");
     }
-    return CommandResult::Done(
-        "profile " + std::to_string(profile) + ": " + m_key + " = " + *value + "\n",
-        {{"profile", profile}, {"key", m_key}, {"value", *value}});
+    const std::string adjustment = rule->Adjustment(m_value, *value);
+    nlohmann::ordered_json json{{"profile", profile}, {"key", m_key}, {"value", *value}};
+    if (!adjustment.empty()) {
+        json["typed"] = m_value;
+    }
+    return CommandResult::Done("profile " + std::to_string(profile) + ": " + m_key + " = " +
+                                   *value + (adjustment.empty() ? "" : " (" + adjustment + ")") +
+                                   "\n",
+                               std::move(json));
 }
 
 }  // namespace cli

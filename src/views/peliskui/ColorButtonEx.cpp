@@ -41,7 +41,7 @@ void ColorButtonEx::paintEvent(QPaintEvent*) {
         if (checked) {
             fill = mark;
             fill.setAlpha(46);
-            edge = mark;
+            edge = Theme::OnDark(mark);
         }
         if (state == 3) {
             fill.setAlpha(fill.alpha() / 2);
@@ -53,7 +53,10 @@ void ColorButtonEx::paintEvent(QPaintEvent*) {
     }
     // The colour mark at the left.
     const qreal dot = 7.0;
-    QColor dotColor = checked ? mark : mark.darker(160);
+    QColor dotColor = Theme::OnDark(mark, 0.85);
+    if (!checked) {
+        dotColor.setAlpha(150);
+    }
     if (state == 3) {
         dotColor.setAlpha(90);
     }

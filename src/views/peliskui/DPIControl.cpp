@@ -150,12 +150,8 @@ void DPIControl::paintEvent(QPaintEvent*) {
             fill.setColorAt(1, Theme::Argb(0xFF141E28));
         }
         // Checked, the tile is outlined in its stage colour, softened towards the text colour so
-        // pure primaries do not glare.
-        const QColor text = Theme::Argb(Theme::kText);
-        QColor soft;
-        soft.setRgbF(stage.redF() * 0.7 + text.redF() * 0.3,
-                     stage.greenF() * 0.7 + text.greenF() * 0.3,
-                     stage.blueF() * 0.7 + text.blueF() * 0.3);
+        // pure primaries do not glare and deep ones stay visible.
+        const QColor soft = Theme::OnDark(stage);
         QColor edge = checked && enabled
                           ? soft
                           : Theme::Argb(state == 1 ? Theme::kBorderHigh : Theme::kBorder);
@@ -167,7 +163,7 @@ void DPIControl::paintEvent(QPaintEvent*) {
         painter.drawRoundedRect(tile, 10, 10);
     }
 
-    // Title at the top, the value in the middle, a bar in the stage colour at the bottom.
+    // Title at the top, the value in the middle, the colour swatch at the bottom.
     QColor title = Theme::Argb(checked && enabled ? Theme::kText : Theme::kTextDim);
     if (!enabled) {
         title = Theme::Argb(Theme::kTextDisabled);
@@ -182,24 +178,25 @@ void DPIControl::paintEvent(QPaintEvent*) {
                                : Theme::Argb(Theme::kTextDisabled));
         painter.drawText(ValueArea(), Qt::AlignCenter, QString::number(m_value));
     }
+    // The stage's colour swatch along the bottom: full strength on the checked tile, a little
+    // dimmer on the others, faint on a disabled one.
     QColor bar = stage;
     if (!enabled) {
         bar.setAlpha(60);
     } else if (!checked) {
-        bar.setAlpha(150);
+        bar.setAlpha(190);
     }
-    const qreal barWidth = checked ? width() * 0.56 : width() * 0.36;
-    const QRectF barRect((width() - barWidth) / 2, height() - 18, barWidth, 5);
+    const QRectF barRect(14, height() - 22, width() - 28, 8);
     if (checked && enabled) {
-        QColor glow = stage;
-        glow.setAlpha(70);
+        QColor glow = Theme::OnDark(stage);
+        glow.setAlpha(80);
         painter.setPen(Qt::NoPen);
         painter.setBrush(glow);
-        painter.drawRoundedRect(barRect.adjusted(-3, -3, 3, 3), 5, 5);
+        painter.drawRoundedRect(barRect.adjusted(-3, -3, 3, 3), 7, 7);
     }
     painter.setPen(Qt::NoPen);
     painter.setBrush(bar);
-    painter.drawRoundedRect(barRect, 2.5, 2.5);
+    painter.drawRoundedRect(barRect, 4, 4);
 }
 
 }  // namespace PeliskUI

@@ -15,10 +15,13 @@
 namespace PeliskUI {
 
 namespace {
-constexpr qreal kInset = 34.0;   // room at both ends of the track for the knob and labels
-constexpr qreal kTrackY = 30.0;  // centre line of the track
+constexpr qreal kInset = 34.0;       // room at the left end of the track for knob and labels
+constexpr qreal kInsetRight = 84.0;  // the step buttons' place at the right end
+constexpr qreal kTrackY = 42.0;      // centre line of the track
 constexpr qreal kTrackHeight = 6.0;
 constexpr qreal kKnob = 18.0;
+constexpr qreal kValueTop = 6.0;  // the knob's value label above the track
+constexpr qreal kValueHeight = 20.0;
 }  // namespace
 
 DPISlider::DPISlider(QWidget* parent) : MControl(parent) {
@@ -41,6 +44,11 @@ void DPISlider::SetPos(int position) {
     }
 }
 
+void DPISlider::SetMarkColor(uint32_t colorRef) {
+    m_markColor = colorRef & 0x00FFFFFF;
+    update();
+}
+
 bool DPISlider::SetBarImage(const QString& name) {
     const bool loaded = m_bar.Load(name, 1);
     update();
@@ -54,7 +62,7 @@ bool DPISlider::SetBkImage(const QString& name) {
 }
 
 QRectF DPISlider::Track() const {
-    return QRectF(kInset, kTrackY - kTrackHeight / 2, std::max(1.0, width() - 2 * kInset),
+    return QRectF(kInset, kTrackY - kTrackHeight / 2, std::max(1.0, width() - kInset - kInsetRight),
                   kTrackHeight);
 }
 
@@ -73,8 +81,15 @@ int DPISlider::PositionAt(qreal x) const {
 }
 
 void DPISlider::mousePressEvent(QMouseEvent* event) {
+    // Presses beside the track (the step buttons' place at the right end) move nothing.
+    const QRectF track = Track();
+    const qreal x = event->position().x();
     if (event->button() != Qt::LeftButton || !isEnabled()) {
         MControl::mousePressEvent(event);
+        return;
+    }
+    if (x < track.left() - kKnob || x > track.right() + kKnob) {
+        event->accept();
         return;
     }
     m_dragging = true;
@@ -118,7 +133,7 @@ void DPISlider::paintEvent(QPaintEvent*) {
         PlainDraw::Panel(painter, rect(), Theme::Argb(0x66141D26), 8, Theme::Argb(0x553F5870));
     }
 
-    // Scale: a tick every 1000 DPI, labelled every 2000.
+    // Scale below the track: a tick every 1000 DPI, labelled every 2000.
     const QRectF track = Track();
     QFont font = MControlFont::ResolveFont(QString(), 11);
     painter.setFont(font);
@@ -167,16 +182,40 @@ void DPISlider::paintEvent(QPaintEvent*) {
         }
     }
 
-    // Knob with a soft halo.
+    // Knob with a soft halo in the stage's colour, and a dot of that colour in its middle.
+    const QColor mark = Theme::OnDark(Theme::ColorRef(m_markColor), 0.85);
     const QPointF centre(knobX, kTrackY);
     if (enabled && (m_dragging || IsHovered())) {
-        painter.setBrush(Theme::Argb(Theme::kAccentGlow));
+        QColor halo = mark;
+        halo.setAlpha(85);
+        painter.setBrush(halo);
         painter.drawEllipse(centre, kKnob * 0.9, kKnob * 0.9);
     }
     painter.setBrush(enabled ? QColor(255, 255, 255) : Theme::Argb(Theme::kTextDisabled));
     painter.drawEllipse(centre, kKnob / 2, kKnob / 2);
-    painter.setBrush(enabled ? Theme::Argb(Theme::kAccent) : Theme::Argb(Theme::kBorder));
-    painter.drawEllipse(centre, kKnob / 5, kKnob / 5);
+    painter.setBrush(enabled ? mark : Theme::Argb(Theme::kBorder));
+    painter.drawEllipse(centre, kKnob / 4, kKnob / 4);
+    DrawValue(painter, knobX);
+}
+
+void DPISlider::DrawValue(QPainter& painter, qreal knobX) const {
+    // The value over the knob, in a small tag kept inside the panel, outlined in the stage's
+    // colour.
+    QFont font = MControlFont::ResolveFont(QString(), 12, 700);
+    painter.setFont(font);
+    const QString text = QString::number(m_position * 100);
+    const qreal textWidth = painter.fontMetrics().horizontalAdvance(text);
+    const qreal tagWidth = textWidth + 16;
+    const qreal left = std::clamp(knobX - tagWidth / 2, 4.0, std::max(4.0, width() - tagWidth - 4));
+    const QRectF tag(left, kValueTop, tagWidth, kValueHeight);
+    const bool enabled = isEnabled();
+    QColor edge = Theme::OnDark(Theme::ColorRef(m_markColor));
+    edge.setAlpha(enabled ? 230 : 70);
+    painter.setPen(QPen(edge, 1.2));
+    painter.setBrush(Theme::Argb(0xF00D141B));
+    painter.drawRoundedRect(tag, kValueHeight / 2, kValueHeight / 2);
+    painter.setPen(enabled ? QColor(255, 255, 255) : Theme::Argb(Theme::kTextDisabled));
+    painter.drawText(tag, Qt::AlignCenter, text);
 }
 
 }  // namespace PeliskUI

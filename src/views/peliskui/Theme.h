@@ -38,4 +38,15 @@ inline QColor ColorRef(uint32_t bgr) {
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
 
+// A stage or mark colour made readable on the dark panels: blended with the text colour, so
+// deep primaries such as pure blue stay visible and bright ones do not glare.
+inline QColor OnDark(const QColor& color, qreal share = 0.7) {
+    const QColor text = Argb(kText);
+    QColor mixed;
+    mixed.setRgbF(color.redF() * share + text.redF() * (1 - share),
+                  color.greenF() * share + text.greenF() * (1 - share),
+                  color.blueF() * share + text.blueF() * (1 - share));
+    return mixed;
+}
+
 }  // namespace PeliskUI::Theme
