@@ -1,21 +1,26 @@
 #include "views/DeviceMainDlg.h"
 
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QMetaObject>
 #include <QPointer>
 #include <QThread>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "app/DeviceCommand.h"
+#include "base/Log.h"
 #include "i18n/LanguageFile.h"
+#include "i18n/WindowTexts.h"
 #include "platform/SingleInstance.h"
 #include "views/CUIMessageBox.h"
 #include "views/MainWindowDevice.h"
 #include "views/MainWindowPage.h"
 #include "views/WaitDlg.h"
+#include "views/pages/ApplyWindowTexts.h"
 #include "views/peliskui/BatteryCtrl.h"
 #include "views/peliskui/CDeviceState.h"
 #include "views/peliskui/CImageButton.h"
@@ -25,6 +30,7 @@
 #include "views/peliskui/MTabCtrl.h"
 #include "views/peliskui/MTabLayout.h"
 #include "views/peliskui/MText.h"
+#include "views/peliskui/MenuWnd.h"
 #include "views/peliskui/Theme.h"
 
 using namespace PeliskUI;
@@ -57,36 +63,15 @@ constexpr TabEntry kTabs[] = {
     {DeviceMainDlg::kTabSettings, 76, "icon\\tab_set.png", DeviceMainDlg::kSettingsPage},
 };
 
-// The page containers in creation order, and which start visible.
-struct PageEntry {
-    int id;
-    bool visible;
-};
-constexpr PageEntry kPageContainers[] = {
-    {DeviceMainDlg::kKeyPage, true},    {DeviceMainDlg::kPerformancePage, false},
-    {DeviceMainDlg::kMacroPage, false}, {DeviceMainDlg::kSettingsPage, false},
-    {DeviceMainDlg::kHomePage, true},
-};
+// The profile bar's buttons, in bar order.
+constexpr int kProfileBar[] = {DeviceMainDlg::kApplyProfile, DeviceMainDlg::kReadDevice,
+                               DeviceMainDlg::kRestoreDefaults, DeviceMainDlg::kImportProfile,
+                               DeviceMainDlg::kExportProfile};
 
-// The profile bar: button, caption text, left edge and right edge as distances from the
-// client's right edge.
-struct ProfileBarEntry {
-    int id;
-    int textKey;
-    int fromRightLeft;
-    int fromRightRight;
-};
-constexpr ProfileBarEntry kProfileBar[] = {
-    {DeviceMainDlg::kApplyProfile, 22, 640, 540},
-    {DeviceMainDlg::kReadDevice, 21, 520, 420},
-    {DeviceMainDlg::kRestoreDefaults, 112, 400, 300},
-    {DeviceMainDlg::kImportProfile, 113, 280, 180},
-    {DeviceMainDlg::kExportProfile, 114, 160, 60},
-};
-
-// Pages whose own controls the window builds from plugged-in pages, in building order.
-constexpr int kPageBuildOrder[] = {DeviceMainDlg::kTabKeys, DeviceMainDlg::kTabPerformance,
-                                   DeviceMainDlg::kTabMacros, DeviceMainDlg::kTabSettings};
+// The pages in building order.
+constexpr int kPageBuildOrder[] = {DeviceMainDlg::kTabHome, DeviceMainDlg::kTabKeys,
+                                   DeviceMainDlg::kTabPerformance, DeviceMainDlg::kTabMacros,
+                                   DeviceMainDlg::kTabSettings};
 
 // The connection indicator's mark for each state text.
 struct StatusEntry {
@@ -98,6 +83,14 @@ constexpr StatusEntry kStatusMarks[] = {
     {52, DeviceMainDlg::kStateReceiver},  {53, DeviceMainDlg::kStateNone},
     {54, DeviceMainDlg::kStateBluetooth},
 };
+
+// A file dialog filter as Qt writes it: "Profile (*.xml)".
+QString QtFilter(const pages::FileFilter& filter) {
+    if (filter.description.contains(filter.pattern)) {
+        return filter.description;
+    }
+    return filter.description + QStringLiteral(" (") + filter.pattern + QStringLiteral(")");
+}
 
 int PageContainerOf(int tabItem) {
     for (const TabEntry& tab : kTabs) {
@@ -111,7 +104,9 @@ int PageContainerOf(int tabItem) {
 }  // namespace
 
 DeviceMainDlg::DeviceMainDlg(platform::SingleInstance* instance)
-    : m_instance(instance), m_titleFontName(kDefaultFace), m_textFontName(kDefaultFace) {}
+    : m_instance(instance), m_titleFontName(kDefaultFace), m_textFontName(kDefaultFace) {
+    m_pages[kTabHome] = &m_home;
+}
 
 DeviceMainDlg::~DeviceMainDlg() {
     if (m_instance) {
@@ -171,23 +166,20 @@ void DeviceMainDlg::OnInitDialog() {
 void DeviceMainDlg::InitUI() {
     m_titleFontName = kDefaultFace;
     m_textFontName = kDefaultFace;
-    CreateFrame();
-
-    auto* strip =
-        static_cast<MTabCtrl*>(CreateControl(QStringLiteral("MTabCtrl"), kTabStrip, {}, QString()));
-    strip->SetItemSize(60, 60);
-    strip->SetPadding(0, 60, 0, 360);
-    for (const PageEntry& entry : kPageContainers) {
-        CreateControl(QStringLiteral("MTabLayout"), entry.id, {}, QString(), entry.visible);
+    DescribeFrame(m_frame);
+    m_frame.CreateAll(*this);
+    if (auto* strip = m_frame.Get<MTabCtrl>(kTabStrip)) {
+        for (const TabEntry& tab : kTabs) {
+            strip->InsertItem(tab.item, Text(tab.textKey), QString::fromLatin1(tab.icon),
+                              m_frame.Get<MTabLayout>(tab.page));
+        }
     }
-    for (const TabEntry& tab : kTabs) {
-        strip->InsertItem(tab.item, Text(tab.textKey), QString::fromLatin1(tab.icon),
-                          GetControlAs<MTabLayout>(tab.page));
-    }
-    CreateHome();
+    BindFrame(m_router);
     for (int item : kPageBuildOrder) {
-        if (MainWindowPage* page = PageOf(item)) {
-            page->InitUI(*this, *GetControlAs<MTabLayout>(PageContainerOf(item)));
+        MainWindowPage* page = PageOf(item);
+        auto* container = m_frame.Get<MTabLayout>(PageContainerOf(item));
+        if (page && container) {
+            page->Build(*container, Services(), m_router);
         }
     }
     SelectTab(0);
@@ -202,110 +194,134 @@ void DeviceMainDlg::InitUI() {
     UISize(GetClientRect());
 }
 
-void DeviceMainDlg::CreateFrame() {
-    auto* background =
-        static_cast<MPicture*>(CreateArea(QStringLiteral("MPicture"), kBackground, {}, QString()));
-    background->SetImage(QStringLiteral("background.png"));
-    background->SetShowMode(2, 4);
-
-    auto* title = static_cast<MText*>(
-        CreateArea(QStringLiteral("MText"), kTitle, {}, QStringLiteral("Varneth")));
-    title->SetAlignment(kAlignCenter);
-    title->SetVAlignment(kAlignVCenter);
-    title->SetFont(18);
-    title->SetFontName(m_titleFontName);
-
-    auto* close = CreateControl(QStringLiteral("CImageButton"), kClose, {}, QString());
-    close->SetImage(QStringLiteral("sysbtn_close.png"), 4);
-    close->SetTooltip(Text(5));
-    auto* minimise = CreateControl(QStringLiteral("CImageButton"), kMinimise, {}, QString());
-    minimise->SetImage(QStringLiteral("sysbtn_min.png"), 4);
-    minimise->SetTooltip(Text(6));
-
-    auto* battery = static_cast<BatteryCtrl*>(
-        CreateArea(QStringLiteral("BatteryCtrl"), kBattery, {}, QString()));
-    battery->SetBatteryIcon(QStringLiteral("icon\\icon_battery_bkg.png"),
-                            QStringLiteral("icon\\icon_batteryvalue.png"),
-                            QStringLiteral("icon\\icon_charge.png"));
-    battery->SetTextColor(kBatteryTextColor);
-
-    auto* state = static_cast<CDeviceState*>(
-        CreateArea(QStringLiteral("CDeviceState"), kDeviceState, {}, Text(50)));
-    state->SetImage(QStringLiteral("img_state.png"), 4);
-    state->SetFontName(m_titleFontName);
-    state->SetFont(14);
-
-    for (const ProfileBarEntry& entry : kProfileBar) {
-        auto* button = static_cast<MButton*>(
-            CreateControl(QStringLiteral("MButton"), entry.id, {}, Text(entry.textKey)));
-        button->SetImage(QStringLiteral("img_button.png"), 4);
-        button->SetFontName(m_titleFontName);
-    }
+// The frame's layout table: the controls on the window itself, then the tab strip and the five
+// page containers (46 and 51 shown at first), in creation order.
+void DeviceMainDlg::DescribeFrame(pages::ControlTable& table) {
+    using namespace pages::layout;
+    table.Area<MPicture>(kBackground, pages::WholeClient()).Setup([](MPicture& background) {
+        background.SetImage(QStringLiteral("background.png"));
+        background.SetShowMode(2, 4);
+    });
+    table.Area<MText>(kTitle, {W / 2 - 150, 5, W / 2 + 200, 35})
+        .Title(QStringLiteral("Varneth"))
+        .Setup([this](MText& title) {
+            title.SetAlignment(kAlignCenter);
+            title.SetVAlignment(kAlignVCenter);
+            title.SetFont(18);
+            title.SetFontName(m_titleFontName);
+        });
+    table.Control<CImageButton>(kClose, {R - 50, 10, R - 30, 30})
+        .Tooltip(5)
+        .Setup([](CImageButton& close) { close.SetImage(QStringLiteral("sysbtn_close.png"), 4); });
+    table.Control<CImageButton>(kMinimise, {R - 86, 10, R - 66, 30})
+        .Tooltip(6)
+        .Setup(
+            [](CImageButton& minimise) { minimise.SetImage(QStringLiteral("sysbtn_min.png"), 4); });
+    table.Area<BatteryCtrl>(kBattery, {21, 6, 86, 34}).Setup([](BatteryCtrl& battery) {
+        battery.SetBatteryIcon(QStringLiteral("icon\\icon_battery_bkg.png"),
+                               QStringLiteral("icon\\icon_batteryvalue.png"),
+                               QStringLiteral("icon\\icon_charge.png"));
+        battery.SetTextColor(kBatteryTextColor);
+    });
+    table.Area<CDeviceState>(kDeviceState, {91, 5, 191, 32})
+        .Text(50)
+        .Setup([this](CDeviceState& state) {
+            state.SetImage(QStringLiteral("img_state.png"), 4);
+            state.SetFontName(m_titleFontName);
+            state.SetFont(14);
+        });
+    const auto barButton = [this](MButton& button) {
+        button.SetImage(QStringLiteral("img_button.png"), 4);
+        button.SetFontName(m_titleFontName);
+    };
+    table.Control<MButton>(kApplyProfile, {R - 640, 55, R - 540, 85}).Text(22).Setup(barButton);
+    table.Control<MButton>(kReadDevice, {R - 520, 55, R - 420, 85}).Text(21).Setup(barButton);
+    table.Control<MButton>(kRestoreDefaults, {R - 400, 55, R - 300, 85}).Text(112).Setup(barButton);
+    table.Control<MButton>(kImportProfile, {R - 280, 55, R - 180, 85}).Text(113).Setup(barButton);
+    table.Control<MButton>(kExportProfile, {R - 160, 55, R - 60, 85}).Text(114).Setup(barButton);
+    table.Control<MTabCtrl>(kTabStrip, {20, 40, 380, 100}).Setup([](MTabCtrl& strip) {
+        strip.SetItemSize(60, 60);
+        strip.SetPadding(0, 60, 0, 360);
+    });
+    const pages::Placement page{1, 110, R - 1, B - 50};
+    table.Control<MTabLayout>(kKeyPage, page);
+    table.Control<MTabLayout>(kPerformancePage, page).Hidden();
+    table.Control<MTabLayout>(kMacroPage, page).Hidden();
+    table.Control<MTabLayout>(kSettingsPage, page).Hidden();
+    table.Control<MTabLayout>(kHomePage, page);
 }
 
-void DeviceMainDlg::CreateHome() {
-    auto* home = GetControlAs<MTabLayout>(kHomePage);
-    auto* mouse = static_cast<MPicture*>(
-        home->CreateArea(QStringLiteral("MPicture"), kHomeMouse, {}, QString()));
-    mouse->SetImage(QStringLiteral("device\\img_mouse.png"));
-    mouse->SetShowMode(1);
-    auto* area = static_cast<MPicture*>(
-        home->CreateArea(QStringLiteral("MPicture"), kBannerArea, {}, QString()));
-    area->SetImage(QStringLiteral("img_area3.png"));
-    area->SetShowMode(3, 10);
-    auto* text =
-        static_cast<MText*>(home->CreateArea(QStringLiteral("MText"), kBannerText, {}, Text(57)));
-    text->SetFont(20);
-    text->SetAlignment(kAlignCenter);
-    text->SetVAlignment(kAlignVCenter);
-    text->SetFontName(m_titleFontName);
+void DeviceMainDlg::BindFrame(pages::ControlRouter& router) {
+    using pages::OnClick;
+    // Any event of the strip: the item at index `param` is the current tab.
+    router.Bind(kTabStrip, [this](int, int64_t param) {
+        if (auto* strip = m_frame.Get<MTabCtrl>(kTabStrip)) {
+            const int item = strip->GetItemID(int(param));
+            if (item > 0) {
+                m_currentTab = item;
+            }
+        }
+    });
+    router.Bind(kClose, OnClick([this] { ExitProgram(); }));
+    router.Bind(kMinimise, OnClick([this] { OnMinimize(); }));
+    router.Bind(kApplyProfile, OnClick([this] {
+                    Services().QueueJob(app::JOB_UPLOAD_PROFILE, pages::JobWait::kWithWaitDialog);
+                }));
+    router.Bind(kReadDevice, OnClick([this] {
+                    Services().QueueJob(app::JOB_READ_DEVICE, pages::JobWait::kWithWaitDialog);
+                }));
+    router.Bind(
+        kRestoreDefaults, OnClick([this] {
+            if (Services().ShowMessageBox(200, 201, CUIMessageBox::kStyleOkCancel) == kEndCancel) {
+                return;
+            }
+            OnRestoreDefaults();
+            Services().QueueJob(app::JOB_RESET_PROFILE, pages::JobWait::kWithWaitDialog);
+        }));
+    router.Bind(kImportProfile, OnClick([this] { OnImportProfile(); }));
+    router.Bind(kExportProfile, OnClick([this] { OnExportProfile(); }));
+
+    router.BindMessage(app::UM_TRAY_EXIT, [this](uint64_t, int64_t lparam) -> int64_t {
+        if (lparam == app::kTrayExitParam) {
+            ExitProgram();
+        }
+        return 0;
+    });
+    router.BindMessage(app::UM_PROFILE_MENU, [this](uint64_t wparam, int64_t) -> int64_t {
+        if (wparam == kProfileMenuImport) {
+            OnImportProfile();
+        } else if (wparam == kProfileMenuExport) {
+            OnExportProfile();
+        }
+        return 1;
+    });
+    router.BindMessage(app::UM_DEVICE_SYNCED, [this](uint64_t, int64_t lparam) -> int64_t {
+        if (lparam == app::kSyncedAfterUpload) {
+            Services().ShowMessageBox(210, 115, CUIMessageBox::kStyleOk);
+        } else {
+            Services().ShowMessageBox(212, 112, CUIMessageBox::kStyleOk);
+        }
+        return 0;
+    });
+    router.BindMessage(app::UM_APPLY_TEXTS, [this](uint64_t, int64_t) -> int64_t {
+        ApplyTexts();
+        return 0;
+    });
 }
 
 void DeviceMainDlg::UISize(const MRect& client) {
-    if (!GetControl(kTabStrip)) {
+    if (m_frame.Rows().empty()) {
         return;  // a resize before the controls exist
     }
     m_client = client;
     m_scale = client.Height() > 0 ? float(client.Height()) / 780.0f : 1.0f;
-    PlaceFrame(client);
+    m_frame.PlaceAll(client, m_scale);
     for (int item : kPageBuildOrder) {
         if (MainWindowPage* page = PageOf(item)) {
-            page->UISize(client, m_scale);
+            page->Place(client, m_scale);
         }
     }
     UpdateOverlay();
-}
-
-void DeviceMainDlg::PlaceFrame(const MRect& client) {
-    const int w = client.Width();
-    const int h = client.Height();
-    const int r = client.right;
-    const int b = client.bottom;
-
-    GetControl(kBackground)->SetRect({0, 0, w, h});
-    const int titleLeft = (w - 300) / 2;
-    GetControl(kTitle)->SetRect({titleLeft, 5, titleLeft + 350, 35});
-    GetControl(kClose)->SetRect({r - 50, 10, r - 30, 30});
-    GetControl(kMinimise)->SetRect({r - 86, 10, r - 66, 30});
-    GetControl(kBattery)->SetRect({21, 6, 86, 34});
-    GetControl(kDeviceState)->SetRect({91, 5, 191, 32});
-    for (const ProfileBarEntry& entry : kProfileBar) {
-        GetControl(entry.id)->SetRect({r - entry.fromRightLeft, 55, r - entry.fromRightRight, 85});
-    }
-    GetControl(kTabStrip)->SetRect({20, 40, 380, 100});
-    for (const PageEntry& entry : kPageContainers) {
-        GetControl(entry.id)->SetRect({1, 110, r - 1, b - 50});
-    }
-
-    // Home page: the mouse at its natural size, centred; the banner over it.
-    auto* mouse = GetControlAs<MPicture>(kHomeMouse);
-    const QSize natural = mouse->GetImageSize();
-    const int mouseLeft = (w - natural.width()) / 2;
-    const int mouseTop = (h - natural.height()) / 2 + 20;
-    mouse->SetRect({mouseLeft, mouseTop, mouseLeft + natural.width(), mouseTop + natural.height()});
-    const MRect banner{w / 2 - 190, h / 2 - 100, w / 2 + 210, h / 2 - 40};
-    GetControl(kBannerArea)->SetRect(banner);
-    GetControl(kBannerText)->SetRect(banner);
 }
 
 void DeviceMainDlg::UpdateOverlay() {
@@ -315,99 +331,12 @@ void DeviceMainDlg::UpdateOverlay() {
 }
 
 void DeviceMainDlg::OnMessage(int id, int event, int64_t param) {
-    switch (id) {
-        case kTabStrip:
-            if (auto* strip = GetControlAs<MTabCtrl>(kTabStrip)) {
-                const int item = strip->GetItemID(int(param));
-                if (item > 0) {
-                    m_currentTab = item;
-                }
-            }
-            return;
-        case kClose:
-            if (event == kEventClick) {
-                ExitProgram();
-            }
-            return;
-        case kMinimise:
-            if (event == kEventClick) {
-                OnMinimize();
-            }
-            return;
-        case kApplyProfile:
-            if (event == kEventClick && QueueDeviceJob(app::JOB_UPLOAD_PROFILE)) {
-                ShowWaitDialog(app::JOB_UPLOAD_PROFILE);
-            }
-            return;
-        case kReadDevice:
-            if (event == kEventClick && QueueDeviceJob(app::JOB_READ_DEVICE)) {
-                ShowWaitDialog(app::JOB_READ_DEVICE);
-            }
-            return;
-        case kRestoreDefaults:
-            if (event == kEventClick &&
-                ShowMessageBox(200, 201, CUIMessageBox::kStyleOkCancel) != kEndCancel) {
-                OnRestoreDefaults();
-                if (QueueDeviceJob(app::JOB_RESET_PROFILE)) {
-                    ShowWaitDialog(app::JOB_RESET_PROFILE);
-                }
-            }
-            return;
-        case kImportProfile:
-            if (event == kEventClick) {
-                OnImportProfile();
-            }
-            return;
-        case kExportProfile:
-            if (event == kEventClick) {
-                OnExportProfile();
-            }
-            return;
-        default:
-            break;
-    }
-    for (int item : kPageBuildOrder) {
-        if (MainWindowPage* page = PageOf(item); page && page->OnMessage(id, event, param)) {
-            return;
-        }
-    }
+    m_router.Dispatch(id, event, param);
 }
 
 int64_t DeviceMainDlg::OnWindowMessage(uint32_t message, uint64_t wparam, int64_t lparam) {
-    using namespace app;
-    switch (message) {
-        case UM_TRAY_EXIT:
-            if (lparam == kTrayExitParam) {
-                ExitProgram();
-            }
-            return 0;
-        case UM_PROFILE_MENU:
-            if (wparam == kProfileMenuImport) {
-                OnImportProfile();
-            } else if (wparam == kProfileMenuExport) {
-                OnExportProfile();
-            }
-            return 1;
-        case UM_DEVICE_SYNCED:
-            if (lparam == kSyncedAfterUpload) {
-                ShowMessageBox(210, 115, CUIMessageBox::kStyleOk);
-            } else {
-                ShowMessageBox(212, 112, CUIMessageBox::kStyleOk);
-            }
-            return 0;
-        case UM_APPLY_TEXTS:
-            ApplyTexts();
-            break;
-        default: {
-            for (int item : kPageBuildOrder) {
-                int64_t result = 0;
-                if (MainWindowPage* page = PageOf(item);
-                    page && page->OnWindowMessage(message, wparam, lparam, result)) {
-                    return result;
-                }
-            }
-            break;
-        }
+    if (const std::optional<int64_t> result = m_router.DispatchMessage(message, wparam, lparam)) {
+        return *result;
     }
     return MDialog::OnWindowMessage(message, wparam, lparam);
 }
@@ -434,6 +363,90 @@ void DeviceMainDlg::OnCloseRequest() {
 
 bool DeviceMainDlg::QueueDeviceJob(int code) {
     return m_device && m_device->QueueJob(code);
+}
+
+bool DeviceMainDlg::QueueJob(int code, pages::JobWait wait) {
+    if (!QueueDeviceJob(code)) {
+        return false;
+    }
+    if (wait == pages::JobWait::kWithWaitDialog) {
+        ShowWaitDialog(code);
+    }
+    return true;
+}
+
+int DeviceMainDlg::RunKeyDialog(const pages::KeyDialogRequest& request) {
+    base::LogLine("key-assignment dialog for button " + std::to_string(request.keyCode) +
+                  ": not available; nothing stored");
+    return kEndCancel;
+}
+
+store::ProfileDatabase& DeviceMainDlg::Store() {
+    return m_device ? m_device->Database() : store::ProfileDatabase::Instance();
+}
+
+int DeviceMainDlg::CurrentProfile() const {
+    return m_device ? m_device->Controller().CurrentProfile() : m_profileWithoutDevice;
+}
+
+void DeviceMainDlg::SetCurrentProfile(int profile) {
+    if (m_device) {
+        m_device->Controller().SetCurrentProfile(profile);
+    } else {
+        m_profileWithoutDevice = profile;
+    }
+}
+
+int DeviceMainDlg::ConnectionKind() const {
+    return m_device ? m_device->Controller().ConnectionKind() : -1;
+}
+
+bool DeviceMainDlg::IsOnline() const {
+    return m_device && m_device->Controller().IsOnline();
+}
+
+bool DeviceMainDlg::StartCapture(pages::CaptureKinds, pages::CaptureHandler) {
+    base::LogLine("capture of keys and buttons: not available");
+    return false;
+}
+
+QString DeviceMainDlg::OpenFile(const pages::FileFilter& filter) {
+    return QFileDialog::getOpenFileName(GetSafeHwnd(), QString(), QString(), QtFilter(filter));
+}
+
+QString DeviceMainDlg::SaveFile(const pages::FileFilter& filter, const QString& suggestedName) {
+    return QFileDialog::getSaveFileName(GetSafeHwnd(), QString(), suggestedName, QtFilter(filter));
+}
+
+QString DeviceMainDlg::ChooseFolder(const QString& title) {
+    return QFileDialog::getExistingDirectory(GetSafeHwnd(), title);
+}
+
+void DeviceMainDlg::ShowMenu(const pages::MenuRequest& request) {
+    auto* menu = new MenuWnd();  // deletes itself when it closes
+    if (!menu->Create(this, request.screenPos, request.width, request.answerMessage)) {
+        delete menu;
+        return;
+    }
+    for (const pages::MenuItem& item : request.items) {
+        menu->AddMenu(Text(item.textKey), item.id);
+    }
+    menu->Show();
+}
+
+void DeviceMainDlg::EnableTabStrip(bool enabled) {
+    if (auto* strip = m_frame.Get<MTabCtrl>(kTabStrip)) {
+        strip->SetEnabled(enabled);
+    }
+}
+
+void DeviceMainDlg::NotifyStoreChanged(app::StoreChanges what) {
+    ForEachPage([what](MainWindowPage& page) { page.NotifyStoreChanged(what); });
+}
+
+void DeviceMainDlg::SetFirmwareVersion(const QString& text) {
+    m_firmware = text;
+    NotifyStoreChanged(app::StoreChange::kFirmware);
 }
 
 void DeviceMainDlg::OnRestoreDefaults() {
@@ -496,8 +509,8 @@ void DeviceMainDlg::ShowNoDeviceBanner(bool shown) {
 }
 
 void DeviceMainDlg::ShowProfileBar(bool shown) {
-    for (const ProfileBarEntry& entry : kProfileBar) {
-        if (MControl* button = GetControl(entry.id)) {
+    for (int id : kProfileBar) {
+        if (MControl* button = m_frame.Get(id)) {
             button->SetVisible(shown);
         }
     }
@@ -565,36 +578,11 @@ void DeviceMainDlg::EndWaitDialog() {
 }
 
 void DeviceMainDlg::ApplyTexts() {
-    if (auto* state = GetControlAs<CDeviceState>(kDeviceState)) {
+    if (auto* state = m_frame.Get<CDeviceState>(kDeviceState)) {
         state->SetFontName(m_titleFontName);
         state->SetTitle(Text(m_statusKey));
     }
-    if (auto* banner = GetControlAs<MText>(kBannerText)) {
-        banner->SetTitle(Text(57));
-    }
-    if (auto* title = GetControlAs<MText>(kTitle)) {
-        title->SetTitle(QStringLiteral("Varneth"));
-    }
-    if (auto* strip = GetControlAs<MTabCtrl>(kTabStrip)) {
-        for (int i = 0; i < int(std::size(kTabs)); ++i) {
-            strip->SetItemText(i, Text(kTabs[i].textKey));
-        }
-    }
-    for (const ProfileBarEntry& entry : kProfileBar) {
-        if (auto* button = GetControlAs<MButton>(entry.id)) {
-            button->SetTitle(Text(entry.textKey));
-        }
-    }
-    if (MControl* close = GetControl(kClose)) {
-        close->SetTooltip(Text(5));
-    }
-    if (MControl* minimise = GetControl(kMinimise)) {
-        minimise->SetTooltip(Text(6));
-    }
-    for (int item : kPageBuildOrder) {
-        if (MainWindowPage* page = PageOf(item)) {
-            page->ApplyTexts();
-        }
-    }
+    pages::ApplyWindowTexts(i18n::FrameTextRows(), [this](int id) { return GetControl(id); });
+    ForEachPage([](MainWindowPage& page) { page.ApplyTexts(); });
     UpdateOverlay();
 }

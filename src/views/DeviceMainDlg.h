@@ -5,6 +5,11 @@
 #include <map>
 #include <vector>
 
+#include "app/StoreChange.h"
+#include "views/HomePage.h"
+#include "views/pages/ControlRouter.h"
+#include "views/pages/ControlTable.h"
+#include "views/pages/PageServices.h"
 #include "views/peliskui/MDialog.h"
 
 namespace platform {
@@ -19,15 +24,18 @@ class MainWindowDevice;
 }
 
 // The main window: the frame (background, title, close and minimise, battery and connection
-// indicators, the profile bar), the icon tab strip with its five page containers, and the home
-// page. The pages' own controls come from MainWindowPage objects plugged in before Create.
+// indicators, the profile bar), the icon tab strip with its five page containers, and the pages.
+// The frame's controls come from its layout table and its events reach their handlers through
+// one router lookup; the home page is the window's own, the other pages are MainWindowPage
+// objects plugged in before Create, which bind their handlers into the same router and call
+// the window only through pages::PageServices, which the window implements.
 //
 // The device side is reached through the virtual hooks below (QueueDeviceJob, the profile bar
-// actions) and drives the connection display through the Show... operations; without a device
-// side the window shows the no-device state. When the window is initialised it starts answering
-// the single-instance channel, so a later start brings this window forward and other processes
-// can deliver window messages.
-class DeviceMainDlg : public PeliskUI::MDialog {
+// actions) and drives the connection display through the Show... operations and the pages
+// through NotifyStoreChanged; without a device side the window shows the no-device state. When
+// the window is initialised it starts answering the single-instance channel, so a later start
+// brings this window forward and other processes can deliver window messages.
+class DeviceMainDlg : public PeliskUI::MDialog, public pages::PageServices {
   public:
     // Control identifiers of the frame and the home page.
     enum ControlId {
@@ -72,12 +80,21 @@ class DeviceMainDlg : public PeliskUI::MDialog {
     explicit DeviceMainDlg(platform::SingleInstance* instance);
     ~DeviceMainDlg() override;
 
-    // Plugs in the page shown by tab item `tabItem` (2, 3, 4 or 6). Before Create; the page
-    // must outlive the window.
+    // Plugs in the page shown by tab item `tabItem` (2, 3, 4 or 6; 1 replaces the window's own
+    // home page). Before Create; the page must outlive the window.
     void SetPage(int tabItem, MainWindowPage* page);
-    // Calls `visit` for every plugged-in page, in building order (keys, performance, macros,
+    // Calls `visit` for every page, in building order (home, keys, performance, macros,
     // settings).
     void ForEachPage(const std::function<void(MainWindowPage&)>& visit) const;
+    // What the pages (and the frame's buttons) call: the window itself unless a test hands in
+    // another implementation. Before Create; it must outlive the window.
+    void SetPageServices(pages::PageServices* services) { m_services = services; }
+    pages::PageServices& Services() { return m_services ? *m_services : *this; }
+
+    // The device side wrote the store: every page re-reads what concerns it. UI thread.
+    void NotifyStoreChanged(app::StoreChanges what);
+    // The mouse's firmware version text; the pages are told with StoreChange::kFirmware.
+    void SetFirmwareVersion(const QString& text);
 
     // The device side the window starts when it is initialised and stops when its run ends,
     // and that its profile bar works through. Before Create; it must outlive the window's run.
@@ -85,9 +102,7 @@ class DeviceMainDlg : public PeliskUI::MDialog {
     void SetDeviceSide(views::MainWindowDevice* device) { m_device = device; }
     views::MainWindowDevice* DeviceSide() const { return m_device; }
 
-    // The two face-name settings of the window.
-    const QString& TitleFontName() const { return m_titleFontName; }
-    const QString& TextFontName() const { return m_textFontName; }
+    // The two face-name settings of the window (TitleFontName, TextFontName below).
     void SetFontNames(const QString& title, const QString& text);
     // Client height / 780, recomputed at every placement.
     float Scale() const { return m_scale; }
@@ -120,8 +135,33 @@ class DeviceMainDlg : public PeliskUI::MDialog {
     void EndWaitDialogFor(int code);
     bool IsWaitDialogShown() const { return m_waitDialog != nullptr; }
 
-    // Sets every text of the frame, the tab strip and the pages in the current language.
+    // Sets every text of the frame, the tab strip and the pages in the current language: the
+    // device-state indicator's status, the frame's text rows (i18n::FrameTextRows), then every
+    // page's rows.
     virtual void ApplyTexts();
+
+    // ---- pages::PageServices ----
+    bool QueueJob(int code, pages::JobWait wait) override;
+    // Shows a message box with language texts and returns its end code.
+    int ShowMessageBox(int messageKey, int captionKey, int style) override;
+    // The key-assignment dialog is not built yet: nothing is stored and the answer is Cancel.
+    int RunKeyDialog(const pages::KeyDialogRequest& request) override;
+    store::ProfileDatabase& Store() override;
+    int CurrentProfile() const override;
+    void SetCurrentProfile(int profile) override;
+    int ConnectionKind() const override;
+    bool IsOnline() const override;
+    QString FirmwareVersion() const override { return m_firmware; }
+    // No capture source is available yet: false, nothing runs.
+    bool StartCapture(pages::CaptureKinds kinds, pages::CaptureHandler handler) override;
+    void StopCapture() override {}
+    QString OpenFile(const pages::FileFilter& filter) override;
+    QString SaveFile(const pages::FileFilter& filter, const QString& suggestedName) override;
+    QString ChooseFolder(const QString& title) override;
+    void ShowMenu(const pages::MenuRequest& request) override;
+    void EnableTabStrip(bool enabled) override;
+    QString TitleFontName() const override { return m_titleFontName; }
+    QString TextFontName() const override { return m_textFontName; }
 
   protected:
     int64_t OnWindowMessage(uint32_t message, uint64_t wparam, int64_t lparam) override;
@@ -142,21 +182,24 @@ class DeviceMainDlg : public PeliskUI::MDialog {
     virtual void OnRestoreDefaults();
     virtual void OnImportProfile() {}
     virtual void OnExportProfile() {}
-    // Shows a message box with language texts and returns its end code.
-    virtual int ShowMessageBox(int messageKey, int captionKey, int style);
     // Ends the program at once (close button, exit requests).
     virtual void ExitProgram();
 
   private:
-    void CreateFrame();
-    void CreateHome();
-    void PlaceFrame(const PeliskUI::MRect& client);
+    void DescribeFrame(pages::ControlTable& table);
+    void BindFrame(pages::ControlRouter& router);
     void UpdateOverlay();
     MainWindowPage* PageOf(int tabItem) const;
 
     platform::SingleInstance* m_instance;
     views::MainWindowDevice* m_device = nullptr;
+    pages::PageServices* m_services = nullptr;
+    pages::ControlTable m_frame;    // the frame's controls and the page containers
+    pages::ControlRouter m_router;  // every control event and window message of the window
+    HomePage m_home;
     std::map<int, MainWindowPage*> m_pages;
+    QString m_firmware;
+    int m_profileWithoutDevice = 1;  // the current profile while no device side is set
     QString m_titleFontName;
     QString m_textFontName;
     PeliskUI::MRect m_client;

@@ -11,7 +11,6 @@
 #include "platform/PointerSettings.h"
 #include "store/ConfigDefaults.h"
 #include "views/DeviceMainDlg.h"
-#include "views/MainWindowPage.h"
 
 namespace views {
 
@@ -96,13 +95,10 @@ bool MainWindowDevice::QueueJob(int code) {
 }
 
 void MainWindowDevice::RestoreProfileDefaults(DeviceMainDlg& window) {
-    window.ForEachPage([](MainWindowPage& page) { page.SelectFirstButton(); });
     const int profile = m_controller.CurrentProfile();
     app::RestoreProfileDefaults(m_database, profile, m_controller.ConnectionKind());
-    window.ForEachPage([](MainWindowPage& page) {
-        page.RefreshKeyPage(false);
-        page.RefreshPerformancePage();
-    });
+    window.NotifyStoreChanged(app::StoreChange::kButtons | app::StoreChange::kPerformance |
+                              app::StoreChange::kProfileDefaults);
 }
 
 void MainWindowDevice::RestorePointerDefaults() {

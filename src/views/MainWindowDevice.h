@@ -68,11 +68,13 @@ class MainWindowDevice {
     bool QueueJob(int code);
     // The store side of the restore-defaults button: the current profile's button assignments
     // are deleted and its configuration reset (report rate 1000 Hz over a cable, else 250 Hz),
-    // with the pages told before (first button selected) and after (key and performance pages
-    // refreshed). JOB_RESET_PROFILE is queued by the caller.
+    // then the pages are told (buttons and performance values changed, first button selected).
+    // JOB_RESET_PROFILE is queued by the caller.
     void RestoreProfileDefaults(DeviceMainDlg& window);
 
     app::DeviceController& Controller() { return m_controller; }
+    const app::DeviceController& Controller() const { return m_controller; }
+    store::ProfileDatabase& Database() { return m_database; }
     device::DeviceCatalogue& Catalogue() { return m_catalogue; }
 
   private:

@@ -5,7 +5,6 @@
 
 #include "app/DeviceCommand.h"
 #include "views/DeviceMainDlg.h"
-#include "views/MainWindowPage.h"
 
 namespace views {
 
@@ -27,8 +26,8 @@ void WindowDeviceView::Post(std::function<void(DeviceMainDlg&)> update) {
         Qt::QueuedConnection);
 }
 
-void WindowDeviceView::PostToPages(std::function<void(MainWindowPage&)> update) {
-    Post([update = std::move(update)](DeviceMainDlg& window) { window.ForEachPage(update); });
+void WindowDeviceView::PostStoreChange(app::StoreChanges what) {
+    Post([what](DeviceMainDlg& window) { window.NotifyStoreChanged(what); });
 }
 
 void WindowDeviceView::ShowConnectionState(const app::ConnectionDisplay& display) {
@@ -52,42 +51,42 @@ void WindowDeviceView::SetBatteryInfo(int level, int state) {
     });
 }
 
-void WindowDeviceView::ShowProfileList(const store::ProfileListState& profiles) {
-    PostToPages([profiles](MainWindowPage& page) { page.ShowProfileList(profiles); });
+void WindowDeviceView::ShowProfileList(const store::ProfileListState&) {
+    PostStoreChange(app::StoreChange::kProfiles);
 }
 
-void WindowDeviceView::RefreshKeyPage(bool clearSelection) {
-    PostToPages([clearSelection](MainWindowPage& page) { page.RefreshKeyPage(clearSelection); });
+void WindowDeviceView::RefreshKeyPage(bool) {
+    PostStoreChange(app::StoreChange::kButtons);
 }
 
 void WindowDeviceView::RefreshMacroList() {
-    PostToPages([](MainWindowPage& page) { page.RefreshMacroList(); });
+    PostStoreChange(app::StoreChange::kMacros);
 }
 
 void WindowDeviceView::RefreshPerformancePage() {
-    PostToPages([](MainWindowPage& page) { page.RefreshPerformancePage(); });
+    PostStoreChange(app::StoreChange::kPerformance);
 }
 
 void WindowDeviceView::ShowFirmwareVersion(const std::u16string& text) {
-    PostToPages([version = QString::fromStdU16String(text)](MainWindowPage& page) {
-        page.ShowFirmwareVersion(version);
+    Post([version = QString::fromStdU16String(text)](DeviceMainDlg& window) {
+        window.SetFirmwareVersion(version);
     });
 }
 
-void WindowDeviceView::SelectDpiStage(int stage) {
-    PostToPages([stage](MainWindowPage& page) { page.SelectDpiStage(stage); });
+void WindowDeviceView::SelectDpiStage(int) {
+    PostStoreChange(app::StoreChange::kDpiStage);
 }
 
-void WindowDeviceView::CheckReportRate(int code) {
-    PostToPages([code](MainWindowPage& page) { page.CheckReportRate(code); });
+void WindowDeviceView::CheckReportRate(int) {
+    PostStoreChange(app::StoreChange::kReportRate);
 }
 
-void WindowDeviceView::SelectLightMode(int mode) {
-    PostToPages([mode](MainWindowPage& page) { page.SelectLightMode(mode); });
+void WindowDeviceView::SelectLightMode(int) {
+    PostStoreChange(app::StoreChange::kLightMode);
 }
 
 void WindowDeviceView::HideMacroEditing() {
-    PostToPages([](MainWindowPage& page) { page.HideMacroEditing(); });
+    PostStoreChange(app::StoreChange::kFactoryReset);
 }
 
 void WindowDeviceView::EndWaitDialog(int code) {

@@ -6,9 +6,9 @@
 #include <functional>
 
 #include "app/DeviceView.h"
+#include "app/StoreChange.h"
 
 class DeviceMainDlg;
-class MainWindowPage;
 
 namespace views {
 
@@ -57,8 +57,8 @@ class WindowDeviceView final : public app::DeviceView {
     // Runs `update` on the window thread, after every update handed over before it, when the
     // window is still there.
     void Post(std::function<void(DeviceMainDlg&)> update);
-    // Runs `update` on every plugged-in page, on the window thread.
-    void PostToPages(std::function<void(MainWindowPage&)> update);
+    // Tells the window's pages what changed in the store, on the window thread.
+    void PostStoreChange(app::StoreChanges what);
 
     QObject m_context;  // lives on the window thread; the queued updates are addressed to it
     DeviceMainDlg* m_window = nullptr;

@@ -117,9 +117,11 @@ TEST_F(ConnectionState, EachModeOfTheVirtualMouseShowsItself) {
         EXPECT_EQ(Controller().IsOnline(), c.online);
         if (c.mode == sim::SimMode::Wired) {
             // The first read's updates reach the pages in the worker's order.
-            EXPECT_EQ(page.calls,
-                      (std::vector<std::string>{"profiles 5 current 1", "keys cleared", "macros",
-                                                "performance", "firmware 1.4.2"}));
+            EXPECT_EQ(page.calls, (std::vector<std::string>{"profiles", "buttons", "macros",
+                                                            "performance", "firmware 1.4.2"}));
+            std::vector<store::ProfileInfo> profiles;
+            EXPECT_EQ(Store().ListProfiles(profiles), 5);
+            EXPECT_EQ(window->CurrentProfile(), 1);
         }
         Close();
     }

@@ -30,8 +30,9 @@ class MouseNotifications : public WindowFixture {
 
 TEST_F(MouseNotifications, ReachTheWindowAndTheStore) {
     ASSERT_TRUE(Bus().QueueNotification(0x10, 4, 3));
+    // The store holds the new values when the page is told: stage 4 is index 3.
     ASSERT_TRUE(PageShows("rate 3"));
-    EXPECT_EQ(page.calls, (std::vector<std::string>{"stage 4", "rate 3"}));
+    EXPECT_EQ(page.calls, (std::vector<std::string>{"stage 3", "rate 3"}));
     EXPECT_EQ(Config("dpi_index"), u"3");
     EXPECT_EQ(Config("report_rate"), u"3");
 

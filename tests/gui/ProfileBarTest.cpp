@@ -83,7 +83,7 @@ TEST_F(ProfileBar, ReadWaitsAndRefreshesThePages) {
     EXPECT_FALSE(window->IsWaitDialogShown());
     EXPECT_EQ(Config("dpi_group0_value"), u"2400");
     ASSERT_TRUE(WaitFor([&] { return page.calls.size() >= 3; }));
-    EXPECT_EQ(page.calls, (std::vector<std::string>{"keys cleared", "performance", "macros"}));
+    EXPECT_EQ(page.calls, (std::vector<std::string>{"buttons", "performance", "macros"}));
     EXPECT_TRUE(window->boxes.empty()) << "reading back has no confirmation";
 }
 
@@ -115,7 +115,7 @@ TEST_F(ProfileBar, RestoreDefaultsAsksResetsTheStoreAndWritesTheMouse) {
         std::tuple(212, 112, 0));
     EXPECT_FALSE(window->boxes[2].waitDialogShown);
     EXPECT_FALSE(window->boxes[2].waitDialogOnScreen);
-    EXPECT_EQ(page.calls, (std::vector<std::string>{"first button", "keys kept", "performance"}));
+    EXPECT_EQ(page.calls, (std::vector<std::string>{"buttons+performance+defaults"}));
     const sim::VirtualMouse mouse = Bus().Mouse();
     EXPECT_EQ(StageOne(mouse.Settings(0)), 800);
     EXPECT_EQ(mouse.Settings(0)[1], 3) << "light mode";

@@ -23,6 +23,7 @@
 #include "platform/Folders.h"
 #include "sim/VirtualHidBackend.h"
 #include "store/ProfileDatabase.h"
+#include "support/StoreChangeText.h"
 #include "support/TempHome.h"
 #include "views/DeviceMainDlg.h"
 #include "views/MainWindowDevice.h"
@@ -71,32 +72,32 @@ inline QString ModalTitle() {
     return modal ? modal->windowTitle() : QString();
 }
 
-// A page that writes down, in order, what the device side shows on it.
+// A page that writes down, in order, what the device side tells it.
 class RecordingPage : public MainWindowPage {
   public:
     std::vector<std::string> calls;
 
-    void InitUI(DeviceMainDlg&, PeliskUI::MTabLayout&) override {}
-    void UISize(const PeliskUI::MRect&, float) override {}
-    bool OnMessage(int, int, int64_t) override { return false; }
-
-    void ShowProfileList(const store::ProfileListState& profiles) override {
-        calls.push_back("profiles " + std::to_string(profiles.items.size()) + " current " +
-                        std::to_string(profiles.current));
+  protected:
+    void DescribeControls(pages::ControlTable&) override {}
+    // The change, with what the page finds when it re-reads: the firmware text, or the stored
+    // value of a single setting the mouse changed.
+    void OnStoreChanged(app::StoreChanges what) override {
+        std::string call = testing_support::StoreChangeText(what);
+        const auto stored = [this](const char* key) {
+            return std::to_string(
+                Services().Store().GetConfigInt(Services().CurrentProfile(), key));
+        };
+        if (what == app::StoreChange::kFirmware) {
+            call += " " + Services().FirmwareVersion().toStdString();
+        } else if (what == app::StoreChange::kDpiStage) {
+            call += " " + stored("dpi_index");
+        } else if (what == app::StoreChange::kReportRate) {
+            call += " " + stored("report_rate");
+        } else if (what == app::StoreChange::kLightMode) {
+            call += " " + stored("light_mode");
+        }
+        calls.push_back(call);
     }
-    void RefreshKeyPage(bool clearSelection) override {
-        calls.push_back(clearSelection ? "keys cleared" : "keys kept");
-    }
-    void SelectFirstButton() override { calls.push_back("first button"); }
-    void RefreshMacroList() override { calls.push_back("macros"); }
-    void RefreshPerformancePage() override { calls.push_back("performance"); }
-    void ShowFirmwareVersion(const QString& text) override {
-        calls.push_back("firmware " + text.toStdString());
-    }
-    void SelectDpiStage(int stage) override { calls.push_back("stage " + std::to_string(stage)); }
-    void CheckReportRate(int code) override { calls.push_back("rate " + std::to_string(code)); }
-    void SelectLightMode(int mode) override { calls.push_back("light " + std::to_string(mode)); }
-    void HideMacroEditing() override { calls.push_back("macro editing hidden"); }
 };
 
 // The main window, with its message boxes written down and answered by pressing a button from a

@@ -15,6 +15,7 @@
 #include "views/DeviceMainDlg.h"
 #include "views/MainWindowPage.h"
 #include "views/peliskui/CDeviceState.h"
+#include "views/peliskui/MButton.h"
 #include "views/peliskui/MEvent.h"
 #include "views/peliskui/MPicture.h"
 #include "views/peliskui/MTabCtrl.h"
@@ -88,37 +89,25 @@ class TestMainWindow : public DeviceMainDlg {
 // A page plugged into the window, recording what the window asks of it.
 class RecordingPage : public MainWindowPage {
   public:
-    MTabLayout* container = nullptr;
     std::vector<float> scales;
     std::vector<std::pair<int, int>> events;
     std::vector<int64_t> menuItems;
     int texts = 0;
 
-    void InitUI(DeviceMainDlg&, MTabLayout& page) override {
-        container = &page;
-        page.CreateControl(QStringLiteral("MButton"), 98, {}, QString());
+  protected:
+    void DescribeControls(pages::ControlTable& table) override {
+        using namespace pages::layout;
+        table.Control<MButton>(98, {R - 76, 167, R - 60, 183});
     }
-    void UISize(const MRect& client, float scale) override {
-        scales.push_back(scale);
-        container->Owner()->GetControl(98)->SetRect(
-            {client.right - 76, 167, client.right - 60, 183});
+    void BindHandlers(pages::ControlRouter& router) override {
+        router.Bind(98, [this](int event, int64_t) { events.emplace_back(98, event); });
+        router.BindMessage(app::UM_MACRO_MENU, [this](uint64_t, int64_t lparam) -> int64_t {
+            menuItems.push_back(lparam);
+            return 1;
+        });
     }
-    bool OnMessage(int id, int event, int64_t) override {
-        if (id != 98) {
-            return false;
-        }
-        events.emplace_back(id, event);
-        return true;
-    }
-    bool OnWindowMessage(uint32_t message, uint64_t, int64_t lparam, int64_t& result) override {
-        if (message != app::UM_MACRO_MENU) {
-            return false;
-        }
-        menuItems.push_back(lparam);
-        result = 1;
-        return true;
-    }
-    void ApplyTexts() override { ++texts; }
+    void OnPlaced(const MRect&, float scale) override { scales.push_back(scale); }
+    void OnTextsApplied() override { ++texts; }
 };
 
 class MainWindow : public testing::Test {
@@ -128,39 +117,65 @@ class MainWindow : public testing::Test {
 
 }  // namespace
 
-// Fixed controls keep their places, right-anchored ones follow the right edge, centred ones the
-// centre, and the pages run from y 110 to 50 above the bottom, at any client size.
-TEST_F(MainWindow, PlacementAtTwoClientSizes) {
+// The frame's and the home page's layout as the window's layout tables give it, written out
+// here from those tables: fixed controls keep their places, right-anchored ones follow the right
+// edge, centred ones the centre, and the pages run from y 110 to 50 above the bottom.
+// A rectangle by its edges, right and bottom outside it, as the layout tables give them.
+QRect Edges(int left, int top, int right, int bottom) {
+    return QRect(left, top, right - left, bottom - top);
+}
+struct Expected {
+    int id;
+    QRect (*place)(int w, int h, QSize mouse);
+};
+const Expected kFrameLayout[] = {
+    {30, [](int w, int h, QSize) { return Edges(0, 0, w, h); }},
+    {35, [](int w, int, QSize) { return Edges((w - 300) / 2, 5, (w - 300) / 2 + 350, 35); }},
+    {36, [](int w, int, QSize) { return Edges(w - 50, 10, w - 30, 30); }},
+    {37, [](int w, int, QSize) { return Edges(w - 86, 10, w - 66, 30); }},
+    {40, [](int, int, QSize) { return Edges(21, 6, 86, 34); }},
+    {41, [](int, int, QSize) { return Edges(91, 5, 191, 32); }},
+    {88, [](int w, int, QSize) { return Edges(w - 640, 55, w - 540, 85); }},
+    {89, [](int w, int, QSize) { return Edges(w - 520, 55, w - 420, 85); }},
+    {90, [](int w, int, QSize) { return Edges(w - 400, 55, w - 300, 85); }},
+    {91, [](int w, int, QSize) { return Edges(w - 280, 55, w - 180, 85); }},
+    {92, [](int w, int, QSize) { return Edges(w - 160, 55, w - 60, 85); }},
+    {45, [](int, int, QSize) { return Edges(20, 40, 380, 100); }},
+    {46, [](int w, int h, QSize) { return Edges(1, 110, w - 1, h - 50); }},
+    {47, [](int w, int h, QSize) { return Edges(1, 110, w - 1, h - 50); }},
+    {48, [](int w, int h, QSize) { return Edges(1, 110, w - 1, h - 50); }},
+    {50, [](int w, int h, QSize) { return Edges(1, 110, w - 1, h - 50); }},
+    {51, [](int w, int h, QSize) { return Edges(1, 110, w - 1, h - 50); }},
+    // The mouse at its picture's size, centred horizontally, its top (H - height) / 2 + 20.
+    {52,
+     [](int w, int h, QSize mouse) {
+         return QRect(QPoint((w - mouse.width()) / 2, (h - mouse.height()) / 2 + 20), mouse);
+     }},
+    {53,
+     [](int w, int h, QSize) { return Edges(w / 2 - 190, h / 2 - 100, w / 2 + 210, h / 2 - 40); }},
+    {54,
+     [](int w, int h, QSize) { return Edges(w / 2 - 190, h / 2 - 100, w / 2 + 210, h / 2 - 40); }},
+};
+
+TEST_F(MainWindow, FrameIsPlacedFromItsLayoutTableAtTwoClientSizes) {
     for (const QSize size : {QSize(1121, 780), QSize(1400, 900)}) {
         SCOPED_TRACE(size.width());
         TestMainWindow window;
         ASSERT_TRUE(window.CreateDefault(size.width(), size.height()));
         const int w = size.width();
         const int h = size.height();
-        EXPECT_EQ(window.PlaceOf(DeviceMainDlg::kTabStrip), QRect(20, 40, 360, 60));
-        for (int page : {46, 47, 48, 50, 51}) {
-            EXPECT_EQ(window.PlaceOf(page), QRect(QPoint(1, 110), QPoint(w - 2, h - 51))) << page;
-        }
-        EXPECT_EQ(window.PlaceOf(DeviceMainDlg::kBackground), QRect(0, 0, w, h));
-        EXPECT_EQ(window.PlaceOf(DeviceMainDlg::kTitle), QRect((w - 300) / 2, 5, 350, 30));
-        EXPECT_EQ(window.PlaceOf(DeviceMainDlg::kClose), QRect(w - 50, 10, 20, 20));
-        EXPECT_EQ(window.PlaceOf(DeviceMainDlg::kMinimise), QRect(w - 86, 10, 20, 20));
-        EXPECT_EQ(window.PlaceOf(DeviceMainDlg::kBattery), QRect(21, 6, 65, 28));
-        EXPECT_EQ(window.PlaceOf(DeviceMainDlg::kDeviceState), QRect(91, 5, 100, 27));
-        const int barLeft[] = {640, 520, 400, 280, 160};
-        for (int i = 0; i < 5; ++i) {
-            EXPECT_EQ(window.GetControl(88 + i)->GetRect(),
-                      (MRect{w - barLeft[i], 55, w - barLeft[i] + 100, 85}));
-        }
-        EXPECT_EQ(window.PlaceOf(DeviceMainDlg::kBannerArea),
-                  QRect(QPoint(w / 2 - 190, h / 2 - 100), QPoint(w / 2 + 209, h / 2 - 41)));
-        EXPECT_EQ(window.PlaceOf(DeviceMainDlg::kBannerText),
-                  window.PlaceOf(DeviceMainDlg::kBannerArea));
         const QSize mouse =
             window.GetControlAs<MPicture>(DeviceMainDlg::kHomeMouse)->GetImageSize();
         ASSERT_FALSE(mouse.isEmpty());
-        EXPECT_EQ(window.PlaceOf(DeviceMainDlg::kHomeMouse),
-                  QRect(QPoint((w - mouse.width()) / 2, (h - mouse.height()) / 2 + 20), mouse));
+        for (const Expected& expected : kFrameLayout) {
+            SCOPED_TRACE(expected.id);
+            ASSERT_NE(window.GetControl(expected.id), nullptr);
+            const QRect place = expected.place(w, h, mouse);
+            EXPECT_EQ(window.GetControl(expected.id)->GetRect(), MRect::FromQRect(place));
+            EXPECT_EQ(window.PlaceOf(expected.id), place);
+        }
+        // Nothing else is made before the pages are plugged in.
+        EXPECT_EQ(window.Controls().size(), std::size(kFrameLayout));
         EXPECT_FLOAT_EQ(window.Scale(), float(h) / 780.0f);
     }
 }
@@ -345,7 +360,9 @@ TEST_F(MainWindow, PluggedPagesAreBuiltPlacedAndGetTheirEvents) {
     RecordingPage page;
     window.SetPage(DeviceMainDlg::kTabPerformance, &page);
     window.CreateDefault();
-    ASSERT_EQ(page.container, window.GetControlAs<MTabLayout>(DeviceMainDlg::kPerformancePage));
+    ASSERT_NE(window.GetControl(98), nullptr);
+    EXPECT_EQ(window.GetControl(98)->parentWidget(),
+              window.GetControl(DeviceMainDlg::kPerformancePage));
     ASSERT_FALSE(page.scales.empty());
     EXPECT_FLOAT_EQ(page.scales.back(), 1.0f);
     EXPECT_EQ(window.GetControl(98)->GetRect(), (MRect{1045, 167, 1061, 183}));
@@ -382,6 +399,117 @@ TEST(MainWindowWait, OnlyTheAwaitedJobEndsTheWaitDialog) {
     window.ShowWaitDialog(app::JOB_UPLOAD_PROFILE);  // returns once its own job ended it
     EXPECT_TRUE(stillShownAfterOtherJob);
     EXPECT_FALSE(window.IsWaitDialogShown());
+}
+
+}  // namespace
+
+namespace {
+
+QString TextIn(int language, int key) {
+    i18n::SetCurrentLanguage(language);
+    QString text = QString::fromStdU16String(i18n::LoadText(key));
+    i18n::SetCurrentLanguage(i18n::kEnglish);
+    return text;
+}
+
+// The language switch sets every text of the frame again. Each text is first overwritten with a
+// marker, so a text the switch forgets keeps the marker, whatever the two languages say.
+TEST_F(MainWindow, LanguageSwitchSetsEveryFrameTextInRussian) {
+    TestMainWindow window;
+    window.CreateDefault();
+    window.ShowDeviceStatus(51);
+    const QString marker = QStringLiteral("#");
+    auto* strip = window.GetControlAs<MTabCtrl>(DeviceMainDlg::kTabStrip);
+    ASSERT_NE(strip, nullptr);
+    for (MControl* control : window.Controls()) {
+        control->SetTooltip(marker);
+        if (auto* titled = qobject_cast<MControlFont*>(control)) {
+            titled->SetTitle(marker);
+        }
+    }
+    for (int i = 0; i < strip->GetItemCount(); ++i) {
+        strip->SetItemText(i, marker);
+    }
+
+    i18n::SetCurrentLanguage(i18n::kRussian);
+    window.SendWindowMessage(app::UM_APPLY_TEXTS, 0, 0);
+
+    // (control, title key) as the frame's and the home page's tables give them; 0: a fixed text.
+    const std::pair<int, int> titles[] = {{41, 51},  {54, 57},  {88, 22}, {89, 21},
+                                          {90, 112}, {91, 113}, {92, 114}};
+    for (const auto& [id, key] : titles) {
+        SCOPED_TRACE(id);
+        const QString russian = TextIn(i18n::kRussian, key);
+        ASSERT_FALSE(russian.isEmpty());
+        EXPECT_NE(russian, TextIn(i18n::kEnglish, key));
+        EXPECT_EQ(window.GetControlAs<MControlFont>(id)->GetTitle().toStdString(),
+                  russian.toStdString());
+    }
+    EXPECT_EQ(window.GetControlAs<MText>(DeviceMainDlg::kTitle)->GetTitle().toStdString(),
+              "Varneth");
+    const int tabKeys[] = {71, 72, 73, 74, 76};
+    ASSERT_EQ(strip->GetItemCount(), 5);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(strip->GetItemText(i).toStdString(),
+                  TextIn(i18n::kRussian, tabKeys[i]).toStdString())
+            << i;
+    }
+    EXPECT_EQ(window.GetControl(DeviceMainDlg::kClose)->GetTooltip().toStdString(),
+              TextIn(i18n::kRussian, 5).toStdString());
+    EXPECT_EQ(window.GetControl(DeviceMainDlg::kMinimise)->GetTooltip().toStdString(),
+              TextIn(i18n::kRussian, 6).toStdString());
+    EXPECT_NE(TextIn(i18n::kRussian, 5), TextIn(i18n::kEnglish, 5));
+}
+
+// A page that takes an identifier the frame already handles.
+class GreedyPage : public MainWindowPage {
+  public:
+    bool boundApply = true;
+    bool boundOwn = false;
+    int clicks = 0;
+
+  protected:
+    void DescribeControls(pages::ControlTable& table) override { table.Control<MButton>(98); }
+    void BindHandlers(pages::ControlRouter& router) override {
+        boundApply =
+            router.Bind(DeviceMainDlg::kApplyProfile, pages::OnClick([this] { ++clicks; }));
+        boundOwn = router.Bind(98, pages::OnClick([this] { ++clicks; }));
+    }
+};
+
+TEST_F(MainWindow, APageCannotTakeAnIdentifierTheFrameHandles) {
+    TestMainWindow window;
+    GreedyPage page;
+    window.SetPage(DeviceMainDlg::kTabKeys, &page);
+    window.CreateDefault();
+    EXPECT_FALSE(page.boundApply);
+    EXPECT_TRUE(page.boundOwn);
+    window.ShowProfileBar(true);
+    window.Click(DeviceMainDlg::kApplyProfile);
+    EXPECT_EQ(window.jobs, std::vector<int>{app::JOB_UPLOAD_PROFILE}) << "the frame's handler ran";
+    EXPECT_EQ(page.clicks, 0);
+    window.Click(98);
+    EXPECT_EQ(page.clicks, 1);
+}
+
+// A frame control that is gone is skipped by placement, texts and the connection display.
+TEST_F(MainWindow, AMissingFrameControlIsSkipped) {
+    TestMainWindow window;
+    window.CreateDefault();
+    for (int id : {DeviceMainDlg::kClose, DeviceMainDlg::kApplyProfile, DeviceMainDlg::kDeviceState,
+                   DeviceMainDlg::kBannerText, DeviceMainDlg::kTabStrip}) {
+        delete window.GetControl(id);
+    }
+    window.GetSafeHwnd()->resize(1300, 860);
+    QTRY_COMPARE(window.PlaceOf(DeviceMainDlg::kMinimise), QRect(1300 - 86, 10, 20, 20));
+    window.SendWindowMessage(app::UM_APPLY_TEXTS, 0, 0);
+    window.ShowDeviceStatus(52);
+    window.ShowProfileBar(true);
+    window.ShowNoDeviceBanner(false);
+    window.SetTabsEnabled(true, 1);
+    window.EnableTabStrip(false);
+    EXPECT_TRUE(window.GetControl(DeviceMainDlg::kReadDevice)->isVisible());
+    EXPECT_FALSE(window.GetControl(DeviceMainDlg::kBannerArea)->isVisible());
 }
 
 }  // namespace
