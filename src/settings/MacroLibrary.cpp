@@ -147,7 +147,10 @@ MacroStepList MacroLibrary::LoadSteps(int id) const {
 
 bool MacroLibrary::SaveSteps(int id, const MacroStepList& list) {
     const auto hold = m_db.Hold();
-    if (!m_db.DeleteMacroSteps(id)) {
+    // Steps of a macro that is gone (deleted, or the store emptied meanwhile) would wait for the
+    // next macro given the same id.
+    store::MacroInfo macro;
+    if (!m_db.GetMacro(id, macro) || !m_db.DeleteMacroSteps(id)) {
         return false;
     }
     if (list.Count() > 0) {

@@ -96,7 +96,8 @@ class MacroLibrary {
     std::optional<store::MacroInfo> Get(int id) const;
     // The macro's steps as a step list, in step order.
     MacroStepList LoadSteps(int id) const;
-    // Replaces the macro's steps with the list's rows (record_index = position).
+    // Replaces the macro's steps with the list's rows (record_index = position). False, writing
+    // nothing, when there is no such macro.
     bool SaveSteps(int id, const MacroStepList& list);
 
     // The settings the page shows for a stored macro: unknown delay and play types shown as

@@ -15,11 +15,13 @@
 #include "base/Log.h"
 #include "i18n/LanguageFile.h"
 #include "i18n/WindowTexts.h"
+#include "input/InputCapture.h"
 #include "platform/SingleInstance.h"
 #include "views/CUIMessageBox.h"
 #include "views/MainWindowDevice.h"
 #include "views/MainWindowPage.h"
 #include "views/WaitDlg.h"
+#include "views/WindowInputSource.h"
 #include "views/pages/ApplyWindowTexts.h"
 #include "views/peliskui/BatteryCtrl.h"
 #include "views/peliskui/CDeviceState.h"
@@ -106,9 +108,11 @@ int PageContainerOf(int tabItem) {
 DeviceMainDlg::DeviceMainDlg(platform::SingleInstance* instance)
     : m_instance(instance), m_titleFontName(kDefaultFace), m_textFontName(kDefaultFace) {
     m_pages[kTabHome] = &m_home;
+    m_pages[kTabMacros] = &m_macros;
 }
 
 DeviceMainDlg::~DeviceMainDlg() {
+    StopCapture();
     if (m_instance) {
         m_instance->StopListening();
     }
@@ -405,9 +409,51 @@ bool DeviceMainDlg::IsOnline() const {
     return m_device && m_device->Controller().IsOnline();
 }
 
-bool DeviceMainDlg::StartCapture(pages::CaptureKinds, pages::CaptureHandler) {
-    base::LogLine("capture of keys and buttons: not available");
-    return false;
+bool DeviceMainDlg::StartCapture(pages::CaptureKinds kinds, pages::CaptureHandler handler) {
+    StopCapture();
+    QWidget* target = GetSafeHwnd();
+    if (!handler || !target) {
+        return false;
+    }
+    if (!m_captureSource) {
+        m_ownCaptureSource = views::CreateCaptureSource();
+        m_captureSource = m_ownCaptureSource.get();
+    }
+    m_capture = std::make_unique<input::InputCapture>(*m_captureSource);
+    m_captureHandler = std::move(handler);
+    const uint64_t generation = ++m_captureGeneration;
+    const bool keysOnly = kinds == pages::CaptureKinds::kKeyboard;
+    // Records may come from the source's own thread: each is handed to the UI thread, where it
+    // is delivered only while this capture still runs. The source is stopped (StopCapture) before
+    // the window goes, so no record arrives for a window that is gone.
+    const bool started =
+        m_capture->Start([this, target, generation, keysOnly](const input::CapturedInput& record) {
+            if (keysOnly && record.kind != input::CapturedInput::kKeyboard) {
+                return;
+            }
+            QMetaObject::invokeMethod(
+                target,
+                [this, generation, record] {
+                    if (generation != m_captureGeneration || !m_captureHandler) {
+                        return;
+                    }
+                    const pages::CaptureHandler deliver = m_captureHandler;  // may stop capture
+                    deliver(record);
+                },
+                Qt::QueuedConnection);
+        });
+    if (!started) {
+        base::LogLine("capture of keys and buttons could not start");
+        StopCapture();
+        return false;
+    }
+    return true;
+}
+
+void DeviceMainDlg::StopCapture() {
+    ++m_captureGeneration;
+    m_capture.reset();  // stops the source; no record arrives after this
+    m_captureHandler = nullptr;
 }
 
 QString DeviceMainDlg::OpenFile(const pages::FileFilter& filter) {

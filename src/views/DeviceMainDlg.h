@@ -1,19 +1,26 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "app/StoreChange.h"
 #include "views/HomePage.h"
 #include "views/pages/ControlRouter.h"
 #include "views/pages/ControlTable.h"
+#include "views/pages/MacroPage.h"
 #include "views/pages/PageServices.h"
 #include "views/peliskui/MDialog.h"
 
 namespace platform {
 class SingleInstance;
+class RawInputSource;
+}  // namespace platform
+namespace input {
+class InputCapture;
 }
 
 class MainWindowPage;
@@ -152,9 +159,14 @@ class DeviceMainDlg : public PeliskUI::MDialog, public pages::PageServices {
     int ConnectionKind() const override;
     bool IsOnline() const override;
     QString FirmwareVersion() const override { return m_firmware; }
-    // No capture source is available yet: false, nothing runs.
+    // Captures through the capture source (SetCaptureSource, else the desktop's or the
+    // window's own events) and hands every record to `handler` on the UI thread.
     bool StartCapture(pages::CaptureKinds kinds, pages::CaptureHandler handler) override;
-    void StopCapture() override {}
+    void StopCapture() override;
+    // The source captures are made from; null chooses the session's own (views::
+    // CreateCaptureSource) at the first capture. Before the first capture; it must outlive the
+    // window.
+    void SetCaptureSource(platform::RawInputSource* source) { m_captureSource = source; }
     QString OpenFile(const pages::FileFilter& filter) override;
     QString SaveFile(const pages::FileFilter& filter, const QString& suggestedName) override;
     QString ChooseFolder(const QString& title) override;
@@ -197,6 +209,7 @@ class DeviceMainDlg : public PeliskUI::MDialog, public pages::PageServices {
     pages::ControlTable m_frame;    // the frame's controls and the page containers
     pages::ControlRouter m_router;  // every control event and window message of the window
     HomePage m_home;
+    MacroPage m_macros;
     std::map<int, MainWindowPage*> m_pages;
     QString m_firmware;
     int m_profileWithoutDevice = 1;  // the current profile while no device side is set
@@ -209,4 +222,11 @@ class DeviceMainDlg : public PeliskUI::MDialog, public pages::PageServices {
     bool m_bluetoothNotice = false;
     WaitDlg* m_waitDialog = nullptr;
     int m_waitCode = 0;  // the job the shown wait dialog waits for; 0 for any
+    // Capture: the source, the one the window made itself, the running capture, its handler,
+    // and a count that tells records of an ended capture from the running one's.
+    platform::RawInputSource* m_captureSource = nullptr;
+    std::unique_ptr<platform::RawInputSource> m_ownCaptureSource;
+    std::unique_ptr<input::InputCapture> m_capture;
+    pages::CaptureHandler m_captureHandler;
+    uint64_t m_captureGeneration = 0;
 };

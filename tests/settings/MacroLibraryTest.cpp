@@ -220,6 +220,13 @@ TEST_F(MacroLibraryTest, SavedStepsReplaceTheOldOnesInListOrder) {
     EXPECT_EQ(library.LoadSteps(id).Rows(), list.Rows());
     ASSERT_TRUE(library.SaveSteps(id, MacroStepList()));
     EXPECT_TRUE(library.LoadSteps(id).Rows().empty());
+
+    // A macro that is gone takes no steps: they would wait for the next macro given its id.
+    ASSERT_TRUE(library.Delete(id));
+    db.ClearAll();
+    EXPECT_FALSE(library.SaveSteps(id, list));
+    EXPECT_EQ(library.New().id, id);
+    EXPECT_TRUE(library.LoadSteps(id).Rows().empty());
 }
 
 }  // namespace
