@@ -879,6 +879,7 @@ void MacroPage::StopRecording() {
     SaveSteps();
     LockPage(false);
     ShowRecordButton();
+    ShowEditor();  // the row selected before the recording, if any
 }
 
 void MacroPage::Recorded(const input::CapturedInput& input) {
