@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config clang-format
-  qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-qpa-plugins
+  qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-qpa-plugins qt6-wayland
   libgl-dev libxkbcommon-dev
   libsqlite3-dev sqlite3
   libhidapi-dev libudev-dev
@@ -14,6 +14,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev
   fonts-open-sans fonts-wqy-microhei fontconfig
   xvfb xauth x11-utils xdotool
+  dpkg-dev desktop-file-utils groff-base
 )
 
 missing=()

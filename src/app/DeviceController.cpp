@@ -125,6 +125,12 @@ void DeviceController::RefreshConnection() {
     if (connections.empty()) {
         m_connected.store(false);
         m_online.store(false);
+        if (!m_manager.DeniedNodes().empty()) {
+            // The mouse is there but this user may not open it: say so and how to mend it,
+            // rather than "no mouse".
+            display.statusText = kTextNoAccess;
+            display.bannerText = kTextNoAccessAdvice;
+        }
         m_view.ShowConnectionState(display);
         return;
     }
@@ -244,9 +250,9 @@ void DeviceController::RunJob(int code) {
             return;
         case JOB_RELOAD_PROFILE:
             RefreshProfileList();
-            m_view.RefreshKeyPage(true);
-            m_view.RefreshMacroList();
-            m_view.RefreshPerformancePage();
+            m_view.OnStoreChanged(StoreChange::kButtons);
+            m_view.OnStoreChanged(StoreChange::kMacros);
+            m_view.OnStoreChanged(StoreChange::kPerformance);
             AfterJob(code);
             return;
         case JOB_UPLOAD_PROFILE:
@@ -256,9 +262,9 @@ void DeviceController::RunJob(int code) {
             return;
         case JOB_READ_DEVICE:
             ReadDeviceStateAndShowBattery();
-            m_view.RefreshKeyPage(true);
-            m_view.RefreshPerformancePage();
-            m_view.RefreshMacroList();
+            m_view.OnStoreChanged(StoreChange::kButtons);
+            m_view.OnStoreChanged(StoreChange::kPerformance);
+            m_view.OnStoreChanged(StoreChange::kMacros);
             AfterJob(code);
             return;
         case JOB_WRITE_LIGHT:
@@ -277,15 +283,15 @@ void DeviceController::RunJob(int code) {
             return;
         case JOB_FACTORY_RESET: {
             RefreshProfileList();
-            m_view.RefreshKeyPage(true);
-            m_view.RefreshMacroList();
+            m_view.OnStoreChanged(StoreChange::kButtons);
+            m_view.OnStoreChanged(StoreChange::kMacros);
             const std::optional<protocol::BatteryReading> battery = protocol::FactoryResetOnDevice(
                 m_manager, m_database, CurrentProfile(), m_manager.GetConnectionKind());
-            m_view.RefreshPerformancePage();
+            m_view.OnStoreChanged(StoreChange::kPerformance);
             if (battery) {
                 m_view.SetBatteryInfo(battery->level, battery->state);
             }
-            m_view.HideMacroEditing();
+            m_view.OnStoreChanged(StoreChange::kFactoryReset);
             RestorePointerDefaults();
             return;
         }
@@ -304,13 +310,13 @@ void DeviceController::RefreshProfileList() {
     if (profiles.current > 0) {
         m_currentProfile.store(profiles.current);
     }
-    m_view.ShowProfileList(profiles);
+    m_view.OnStoreChanged(StoreChange::kProfiles);
 }
 
 void DeviceController::RefreshViews() {
-    m_view.RefreshKeyPage(true);
-    m_view.RefreshMacroList();
-    m_view.RefreshPerformancePage();
+    m_view.OnStoreChanged(StoreChange::kButtons);
+    m_view.OnStoreChanged(StoreChange::kMacros);
+    m_view.OnStoreChanged(StoreChange::kPerformance);
 }
 
 void DeviceController::ReadDeviceStateAndShowBattery() {

@@ -105,17 +105,17 @@ void NotificationPoller::HandleNotification(std::span<const uint8_t> report, int
                 m_stage = stage;
                 m_database.SetConfigValue(currentProfile, store::config_key::kDpiIndex,
                                           Decimal(stage - 1));
-                m_view.SelectDpiStage(stage);
+                m_view.OnStoreChanged(StoreChange::kDpiStage);
             }
             m_rate = value2;
             m_database.SetConfigValue(currentProfile, store::config_key::kReportRate,
                                       Decimal(value2));
-            m_view.CheckReportRate(value2);
+            m_view.OnStoreChanged(StoreChange::kReportRate);
             break;
         case kEventLightMode: {
             const int mode = std::min<int>(value1, kMaxLightMode);
-            m_view.SelectLightMode(mode);
             m_database.SetConfigValue(currentProfile, store::config_key::kLightMode, Decimal(mode));
+            m_view.OnStoreChanged(StoreChange::kLightMode);
             break;
         }
         default:

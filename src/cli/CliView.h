@@ -30,16 +30,7 @@ class CliView : public app::DeviceView {
 
     void ShowConnectionState(const app::ConnectionDisplay& display) override;
     void SetBatteryInfo(int level, int state) override;
-    void ShowProfileList(const store::ProfileListState&) override {}
-    void RefreshKeyPage(bool) override {}
-    void RefreshMacroList() override {}
-    void RefreshPerformancePage() override {}
     void ShowFirmwareVersion(const std::u16string& text) override;
-    void SelectDpiStage(int) override {}
-    void CheckReportRate(int) override {}
-    void SelectLightMode(int) override {}
-    void HideMacroEditing() override {}
-    void EndWaitDialog(int) override {}
     void DeviceSynced(int lParam) override;
 
   private:

@@ -15,8 +15,10 @@
 #include "cli/SetCommand.h"
 #include "cli/ShowCommand.h"
 #include "cli/StatusCommand.h"
+#include "cli/UdevRulesCommand.h"
 #include "cli/UploadCommand.h"
-#include "sim/SimMode.h"
+#include "options/CommonOptions.h"
+#include "options/DeviceSetup.h"
 
 namespace cli {
 
@@ -73,6 +75,7 @@ CommandLine::CommandLine() {
     m_commands.push_back(std::make_unique<ImportProfileCommand>());
     m_commands.push_back(std::make_unique<MacroCommand>());
     m_commands.push_back(std::make_unique<LanguageCommand>());
+    m_commands.push_back(std::make_unique<UdevRulesCommand>());
 }
 
 CommandLine::~CommandLine() = default;
@@ -81,37 +84,9 @@ int CommandLine::Run(int argc, const char* const* argv, std::ostream& out, std::
     CLI::App parser(kDescription, kProgram);
     parser.footer(kFooter);
     parser.require_subcommand(1);
-    // A bare --simulate gives "true", which stands for the cable.
-    CLI::Option* simulate =
-        parser
-            .add_flag("--simulate", m_options.simulateMode,
-                      "Use the virtual mouse instead of the HID devices, attached as MODE: wired "
-                      "(the default), receiver, receiver-offline or bluetooth")
-            ->option_text("[=MODE]")
-            ->transform(
-                [](std::string mode) {
-                    if (mode == "true") {
-                        mode = "wired";
-                    }
-                    if (!sim::ParseSimMode(mode)) {
-                        throw CLI::ValidationError(
-                            mode +
-                            " is not a kind of virtual mouse: wired, receiver, "
-                            "receiver-offline or bluetooth");
-                    }
-                    return mode;
-                },
-                "", "");
-    parser
-        .add_option("--sim-state", m_options.simStateFile,
-                    "Keep the virtual mouse in this file, so separate runs see one mouse")
-        ->type_name("FILE")
-        ->needs(simulate);
-    parser
-        .add_option("--trace", m_options.traceFile,
-                    "Append every report exchanged with the mouse to this file")
-        ->type_name("FILE");
-    parser.add_flag("--json", m_options.json, "Print one JSON document instead of text");
+    options::CommonOptionSet common(parser, kProgram);
+    bool json = false;
+    parser.add_flag("--json", json, "Print one JSON document instead of text");
 
     std::vector<std::pair<CliCommand*, CLI::App*>> chosen;
     for (const std::unique_ptr<CliCommand>& command : m_commands) {
@@ -121,7 +96,7 @@ int CommandLine::Run(int argc, const char* const* argv, std::ostream& out, std::
     }
 
     try {
-        parser.parse(argc, argv);
+        options::ParseCommandLine(parser, argc, argv);
     } catch (const CLI::RequiredError& error) {
         if (const std::string unknown = UnknownCommand(parser); !unknown.empty()) {
             PrintError(err, unknown);
@@ -130,11 +105,10 @@ int CommandLine::Run(int argc, const char* const* argv, std::ostream& out, std::
         parser.exit(error, out, err);
         return kExitUsage;
     } catch (const CLI::ParseError& error) {
-        // Help goes to standard output; every other parse error is a wrong command line.
-        const int status = parser.exit(error, out, err);
-        return status == 0 ? kExitDone : kExitUsage;
+        // Help and the version go to standard output; every other parse error is a wrong
+        // command line.
+        return options::ParseErrorStatus(parser, error, out, err);
     }
-    m_options.simulate = simulate->count() > 0;
 
     CliCommand* command = nullptr;
     for (const auto& [candidate, sub] : chosen) {
@@ -147,8 +121,13 @@ int CommandLine::Run(int argc, const char* const* argv, std::ostream& out, std::
         return kExitUsage;
     }
 
-    CliSession session(m_options);
+    options::DeviceSetup devices;
     std::string problem;
+    if (!devices.Open(common.Values(), problem)) {
+        PrintError(err, problem);
+        return kExitFailed;
+    }
+    CliSession session(devices.Manager(), devices.RestoresPointerDefaults());
     if (!session.Start(problem)) {
         PrintError(err, problem);
         return kExitFailed;
@@ -158,7 +137,7 @@ int CommandLine::Run(int argc, const char* const* argv, std::ostream& out, std::
         PrintError(err, result.error);
         return result.exitCode;
     }
-    if (m_options.json) {
+    if (json) {
         out << result.json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
             << "\n";
     } else {

@@ -35,6 +35,10 @@ CLI::App* StatusCommand::Add(CLI::App& parent) {
 
 CommandResult StatusCommand::Run(CliSession& session) {
     app::DeviceController& controller = session.Controller();
+    if (!controller.IsConnected() && !session.Manager().DeniedNodes().empty()) {
+        // Not "no mouse": the mouse is there and only the access rights are missing.
+        return CommandResult::Failed(session.DeviceRefusal());
+    }
     const std::string connection = ConnectionName(controller);
     const std::string statusText = LanguageText(session.View().Display().statusText);
 

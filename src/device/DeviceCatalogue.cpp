@@ -10,7 +10,7 @@
 namespace device {
 
 std::string DeviceCatalogue::DefaultPath() {
-    return platform::ExeFolder() + "config.xml";
+    return platform::ResourceFolder() + "config.xml";
 }
 
 bool DeviceCatalogue::Load(CatalogueTarget& target) {
@@ -18,10 +18,18 @@ bool DeviceCatalogue::Load(CatalogueTarget& target) {
 }
 
 bool DeviceCatalogue::Load(const std::string& path, CatalogueTarget& target) {
+    target.ClearSupportedIds();
+    const bool read = Read(path);
+    platform::WriteDeviceTypeSetting(kDeviceTypeInEffect);
+    target.SetDeviceTypeFilter(kDeviceTypeInEffect);
+    target.ClearActiveConnectionCache();
+    return read;
+}
+
+bool DeviceCatalogue::Read(const std::string& path) {
     m_selectedModes.clear();
     m_mice.clear();
     m_modes.clear();
-    target.ClearSupportedIds();
 
     xml::XmlDocument doc;
     const bool read = doc.LoadFile(path) && doc.FindNextElement(u"config");
@@ -68,10 +76,6 @@ bool DeviceCatalogue::Load(const std::string& path, CatalogueTarget& target) {
             }
         }
     }
-
-    platform::WriteDeviceTypeSetting(kDeviceTypeInEffect);
-    target.SetDeviceTypeFilter(kDeviceTypeInEffect);
-    target.ClearActiveConnectionCache();
     return read;
 }
 

@@ -31,7 +31,8 @@ class DeviceCatalogue {
         std::u16string copyright;
     };
 
-    // ExeFolder() followed by "config.xml".
+    // ResourceFolder() (beside the executable, or share/varneth/ when installed) followed by
+    // "config.xml".
     static std::string DefaultPath();
 
     // Load of DefaultPath().
@@ -51,6 +52,9 @@ class DeviceCatalogue {
     //    connection.
     // No message is shown for any problem. True when the catalogue was read (step 3 ran).
     bool Load(const std::string& path, CatalogueTarget& target);
+    // Steps 1 (the lists only) to 4 of Load: reads the file into the lists and the software
+    // information, touching neither the settings nor a device manager. True when step 3 ran.
+    bool Read(const std::string& path);
 
     const DeviceDescriptorList& Mice() const { return m_mice; }
     const DeviceDescriptorList& Modes() const { return m_modes; }

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "base/Clock.h"
-#include "platform/HidapiBackend.h"
 
 namespace device {
 
@@ -63,42 +62,13 @@ bool IsBluetoothKeyboard(const platform::HidDeviceInfo& info) {
 
 }  // namespace
 
-DeviceManager::DeviceManager(platform::HidBackend& backend)
-    : m_backend(&backend), m_ownBackend(&backend) {}
-
-DeviceManager::DeviceManager() {
-    m_trace.OpenFromEnvironment();
-}
+DeviceManager::DeviceManager(platform::HidBackend& backend) : m_backend(backend) {}
 
 DeviceManager::~DeviceManager() {
     std::lock_guard lock(m_mutex);
     m_opened = true;  // close whatever is open, whatever the flag says
     CloseAllLocked();
     m_cached.reset();
-}
-
-DeviceManager& DeviceManager::Instance() {
-    static DeviceManager instance;
-    return instance;
-}
-
-void DeviceManager::SetBackend(platform::HidBackend* backend) {
-    std::lock_guard lock(m_mutex);
-    m_opened = true;
-    CloseAllLocked();
-    m_cached.reset();
-    m_backend = backend ? backend : m_ownBackend;
-}
-
-platform::HidBackend& DeviceManager::Backend() {
-    std::lock_guard lock(m_mutex);
-    if (m_backend) {
-        return *m_backend;
-    }
-    if (!m_realBackend) {
-        m_realBackend = std::make_unique<platform::HidapiBackend>();
-    }
-    return *m_realBackend;
 }
 
 void DeviceManager::ClearIdTable() {
@@ -172,6 +142,7 @@ void DeviceManager::EnumerateDevices() {
     // The new connections are made without the lock (opening and the receiver query do I/O)
     // and joined to the list at the end, so the window thread never waits for a device.
     std::vector<DeviceConnection> made;
+    std::vector<std::string> denied;
     for (const platform::HidDeviceInfo& info : found.devices) {
         if (!IsSupported(info.vendorId, info.productId)) {
             continue;
@@ -199,6 +170,11 @@ void DeviceManager::EnumerateDevices() {
         platform::HidOpenResult opened = backend.Open(info.path);
         if (!opened.device) {
             RecordError(opened.error);
+            // A node carries several collections: it is named once.
+            if (opened.permissionDenied &&
+                std::find(denied.begin(), denied.end(), info.path) == denied.end()) {
+                denied.push_back(info.path);
+            }
             continue;
         }
         const bool vendor = info.usagePage == kVendorUsagePage && info.usage == kVendorUsage;
@@ -228,6 +204,12 @@ void DeviceManager::EnumerateDevices() {
         connection.index = static_cast<int>(m_connections.size());
         m_connections.push_back(std::move(connection));
     }
+    m_denied = std::move(denied);
+}
+
+std::vector<std::string> DeviceManager::DeniedNodes() const {
+    std::lock_guard lock(m_mutex);
+    return m_denied;
 }
 
 void DeviceManager::CloseAllLocked() {
@@ -235,6 +217,7 @@ void DeviceManager::CloseAllLocked() {
         return;
     }
     m_opened = false;
+    m_denied.clear();
     for (DeviceConnection& connection : m_connections) {
         if (connection.device) {
             connection.device->Close();

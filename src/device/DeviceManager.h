@@ -43,23 +43,16 @@ class DeviceManager final : public CatalogueTarget {
     static constexpr uint16_t kReceiverUsagePage = 0xFF0A;
     static constexpr uint16_t kReceiverUsage = 0x01;
 
-    // A manager on the given backend, which must outlive it (or be replaced first).
+    // A manager on the given backend, which must outlive it. The program chooses the backend
+    // (the computer's HID devices or the virtual mouse) and hands it in; the manager never
+    // knows which one it talks to.
     explicit DeviceManager(platform::HidBackend& backend);
     ~DeviceManager() override;
     DeviceManager(const DeviceManager&) = delete;
     DeviceManager& operator=(const DeviceManager&) = delete;
 
-    // The process-wide manager, made on first use (thread-safe) on the real HID backend (hidapi,
-    // initialised only when first needed) and destroyed at process end, closing every
-    // connection. Its protocol trace starts from VARNETH_TRACE.
-    static DeviceManager& Instance();
-
-    // Makes this manager talk to another backend; null returns to the real one (for a manager
-    // made with a backend of its own, null keeps that one). Every connection is closed first,
-    // opened is cleared and the cache forgotten. The backend must outlive its use.
-    void SetBackend(platform::HidBackend* backend);
     // The backend in use.
-    platform::HidBackend& Backend();
+    platform::HidBackend& Backend() { return m_backend; }
 
     // The supported identifiers.
     void ClearIdTable();
@@ -82,6 +75,10 @@ class DeviceManager final : public CatalogueTarget {
     // (0xFF0A/0x01). A receiver (mode other than 0) is asked whether its mouse is online. Other
     // collections are opened and closed again. The id table must be filled first.
     void EnumerateDevices();
+    // The interfaces of supported devices that the last EnumerateDevices found but could not
+    // open because this user has no access to them (no udev rule yet), each path once, in
+    // enumeration order. Emptied by CloseAll. Safe from the window thread.
+    std::vector<std::string> DeniedNodes() const;
     // Does nothing while not opened; otherwise clears opened, closes every device and empties
     // the list. Does not touch the cached active connection.
     void CloseAll();
@@ -133,7 +130,6 @@ class DeviceManager final : public CatalogueTarget {
     ProtocolTrace& Trace() { return m_trace; }
 
   private:
-    DeviceManager();  // Instance(): the real backend, made when first needed
     void RecordError(const std::string& text);
     // The connection ActiveConnection would choose, or null. Caller holds m_mutex.
     const DeviceConnection* ChooseLocked() const;
@@ -141,11 +137,10 @@ class DeviceManager final : public CatalogueTarget {
     void CloseAllLocked();
 
     mutable std::mutex m_mutex;
-    platform::HidBackend* m_backend = nullptr;  // null: the real backend
-    std::unique_ptr<platform::HidBackend> m_realBackend;
-    platform::HidBackend* m_ownBackend = nullptr;  // what SetBackend(null) returns to
+    platform::HidBackend& m_backend;
     std::atomic<bool> m_opened{false};
     std::vector<DeviceConnection> m_connections;
+    std::vector<std::string> m_denied;
     std::vector<DeviceIdEntry> m_ids;
     int m_filter = 0;
     std::shared_ptr<platform::HidDevice> m_cached;

@@ -76,7 +76,7 @@ std::optional<std::u16string> ReadLanguageText(const std::string& path) {
 }  // namespace
 
 std::string LanguageFilePath(int languageId) {
-    return platform::ExeFolder() + "language/" + std::to_string(languageId) + ".lan";
+    return platform::ResourceFolder() + "language/" + std::to_string(languageId) + ".lan";
 }
 
 SectionTexts ReadSection(const std::string& path, std::u16string_view section) {

@@ -14,7 +14,7 @@ inline constexpr size_t kMaxTextLength = 259;
 // gives the texts it starts with instead of none.
 inline constexpr size_t kMaxLanguageFileRead = 16 * 1024 * 1024;
 
-// The language file of a language: ExeFolder() + "language/<id>.lan".
+// The language file of a language: ResourceFolder() + "language/<id>.lan".
 std::string LanguageFilePath(int languageId);
 
 // Text `key` of `section` ("LAN") in the current language's file; empty when the file, the

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/DeviceNotice.h"
+#include "platform/DeviceNoticeSource.h"
 
 namespace platform {
 
@@ -16,17 +16,18 @@ namespace platform {
 // arrival (or from the list of nodes present when watching started).
 //
 // The handler runs on the monitor's own thread; the window hands the notices to its thread.
-class DeviceMonitor {
+class DeviceMonitor final : public DeviceNoticeSource {
   public:
     DeviceMonitor() = default;
-    ~DeviceMonitor();
+    ~DeviceMonitor() override;
     DeviceMonitor(const DeviceMonitor&) = delete;
     DeviceMonitor& operator=(const DeviceMonitor&) = delete;
 
     // Starts watching. False (with one log line) when udev cannot be used; the program then
-    // simply hears of no hot-plug events.
-    bool Start(DeviceNoticeHandler handler);
-    void Stop();
+    // simply hears of no hot-plug events. A running monitor keeps its handler.
+    bool Start(DeviceNoticeHandler handler) override;
+    // Ends the monitor's thread; no handler call is under way once this returns.
+    void Stop() override;
 
     // The notices a node's collections give, read from udev and sysfs now; empty when the node
     // cannot be described.

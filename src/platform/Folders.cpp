@@ -74,6 +74,37 @@ std::string ExeFolder() {
     return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
 }
 
+std::string ResourceFolder() {
+    return ResourceFolderFor(ExeFolder());
+}
+
+std::string ResourceFolderFor(const std::string& exeFolder) {
+    constexpr char kCatalogue[] = "config.xml";
+    const auto holdsCatalogue = [&](const std::string& folder) {
+        struct stat st {};
+        return stat((folder + kCatalogue).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    };
+    const std::string beside = WithSlash(exeFolder);
+    if (holdsCatalogue(beside)) {
+        return beside;
+    }
+    // The parent of the executable's folder: "/usr/bin/" gives "/usr/".
+    std::string parent = beside;
+    while (parent.size() > 1 && parent.back() == '/') {
+        parent.pop_back();
+    }
+    const size_t slash = parent.rfind('/');
+    if (slash == std::string::npos) {
+        return beside;
+    }
+    parent.resize(slash + 1);
+    const std::string installed = parent + "share/varneth/";
+    if (holdsCatalogue(installed)) {
+        return installed;
+    }
+    return beside;
+}
+
 std::string ConfigHome() {
     std::string config = Env("XDG_CONFIG_HOME");
     if (config.empty() || config.front() != '/') {

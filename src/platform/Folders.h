@@ -11,6 +11,16 @@ inline constexpr char kProductName[] = "Varneth software";
 // The folder of the running executable (the folder of /proc/self/exe), ending in '/'.
 std::string ExeFolder();
 
+// The folder of the program's own data (the device catalogue config.xml, language/, the skin
+// images), ending in '/': ResourceFolderFor(ExeFolder()).
+std::string ResourceFolder();
+
+// Where the data of a program in `exeFolder` (ending in '/') is: the executable's own folder when
+// config.xml is there (the build tree, or a copy kept together), else "share/varneth/" beside the
+// executable's parent folder when config.xml is there (an installed program: /usr/bin/varneth
+// reads /usr/share/varneth/), else the executable's folder.
+std::string ResourceFolderFor(const std::string& exeFolder);
+
 // The user's data folder: the documents folder (XDG_DOCUMENTS_DIR from the environment or from
 // user-dirs.dirs, else $HOME/Documents) followed by "Varneth software MouseDbFiles/".
 std::string DataFolder();

@@ -86,6 +86,9 @@ struct HidEnumeration {
 struct HidOpenResult {
     std::unique_ptr<HidDevice> device;
     std::string error;
+    // The interface exists but this user may not open it (no access rights to the node); the
+    // cure is a udev rule, not a retry.
+    bool permissionDenied = false;
 };
 
 // Access to the computer's HID interfaces. Two implementations exist: the real one on hidapi

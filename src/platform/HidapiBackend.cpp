@@ -1,8 +1,11 @@
 #include "platform/HidapiBackend.h"
 
+#include <fcntl.h>
 #include <hidapi/hidapi.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cwchar>
 #include <map>
 
@@ -53,6 +56,18 @@ HidBusType BusFromHidapi(hid_bus_type bus) {
         default:
             return HidBusType::Unknown;
     }
+}
+
+// Whether a node that could not be opened refuses this user. hidapi's error is only a text and
+// its errno does not survive the library's clean-up, so the node is opened once more the way
+// hidapi opens it (read-write) and the reason read from errno.
+bool AccessDenied(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return false;
+    }
+    return errno == EACCES || errno == EPERM;
 }
 
 // Strings are read into a 1024-character buffer.
@@ -262,6 +277,7 @@ HidOpenResult HidapiBackend::Open(const std::string& path) {
     hid_device* device = hid_open_path(path.c_str());
     if (!device) {
         result.error = ErrorText(nullptr, "the device could not be opened");
+        result.permissionDenied = AccessDenied(path);
         return result;
     }
     // Writes are padded to the node's longest output report, as the device expects whole

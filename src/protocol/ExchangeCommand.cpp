@@ -60,8 +60,4 @@ bool ExchangeCommand(device::DeviceManager& manager, CommandReport& report) {
     return accepted;
 }
 
-bool ExchangeCommand(CommandReport& report) {
-    return ExchangeCommand(device::DeviceManager::Instance(), report);
-}
-
 }  // namespace protocol

@@ -20,7 +20,4 @@ namespace protocol {
 // (also for a Bluetooth connection, which carries no traffic). Worker thread only.
 bool ExchangeCommand(device::DeviceManager& manager, CommandReport& report);
 
-// The same on the process-wide device manager.
-bool ExchangeCommand(CommandReport& report);
-
 }  // namespace protocol

@@ -104,8 +104,4 @@ bool QueryFeatureString(device::DeviceManager& manager, int target, std::u16stri
     return true;
 }
 
-bool QueryFeatureString(int target, std::u16string& text) {
-    return QueryFeatureString(device::DeviceManager::Instance(), target, text);
-}
-
 }  // namespace protocol

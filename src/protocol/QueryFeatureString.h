@@ -18,9 +18,6 @@ namespace protocol {
 // Returns false only when the manager is not opened or has no active connection.
 bool QueryFeatureString(device::DeviceManager& manager, int target, std::u16string& text);
 
-// The same on the process-wide device manager.
-bool QueryFeatureString(int target, std::u16string& text);
-
 // The text of a feature answer as far as it was received (answer holds the bytes returned,
 // report ID first), or empty when it carries none.
 std::u16string FeatureAnswerText(std::span<const uint8_t> answer);

@@ -19,7 +19,7 @@ namespace sim {
 //
 //   sim::VirtualHidBackend backend(sim::SimMode::Receiver);
 //   backend.Bus().SetLatency(5);
-//   device::DeviceManager::Instance().SetBackend(&backend);
+//   device::DeviceManager manager(backend);
 class VirtualHidBackend final : public platform::HidBackend {
   public:
     explicit VirtualHidBackend(SimMode mode = SimMode::Wired);

@@ -18,8 +18,12 @@
 #include "input/InputCapture.h"
 #include "platform/SingleInstance.h"
 #include "views/CUIMessageBox.h"
+#include "views/KeyPage.h"
+#include "views/MacroPage.h"
 #include "views/MainWindowDevice.h"
 #include "views/MainWindowPage.h"
+#include "views/PerformancePage.h"
+#include "views/SettingsPage.h"
 #include "views/WaitDlg.h"
 #include "views/WindowInputSource.h"
 #include "views/pages/ApplyWindowTexts.h"
@@ -108,7 +112,14 @@ int PageContainerOf(int tabItem) {
 DeviceMainDlg::DeviceMainDlg(platform::SingleInstance* instance)
     : m_instance(instance), m_titleFontName(kDefaultFace), m_textFontName(kDefaultFace) {
     m_pages[kTabHome] = &m_home;
-    m_pages[kTabMacros] = &m_macros;
+    const auto own = [this](int tabItem, std::unique_ptr<MainWindowPage> page) {
+        m_pages[tabItem] = page.get();
+        m_ownPages.push_back(std::move(page));
+    };
+    own(kTabKeys, std::make_unique<KeyPage>());
+    own(kTabPerformance, std::make_unique<PerformancePage>());
+    own(kTabMacros, std::make_unique<MacroPage>());
+    own(kTabSettings, std::make_unique<SettingsPage>());
 }
 
 DeviceMainDlg::~DeviceMainDlg() {
@@ -546,7 +557,11 @@ void DeviceMainDlg::SelectTab(int index) {
     }
 }
 
-void DeviceMainDlg::ShowNoDeviceBanner(bool shown) {
+void DeviceMainDlg::ShowNoDeviceBanner(bool shown, int textKey) {
+    m_bannerKey = textKey;
+    if (auto* text = GetControlAs<MText>(kBannerText)) {
+        text->SetTitle(Text(textKey));
+    }
     for (int id : {kBannerArea, kBannerText}) {
         if (MControl* control = GetControl(id)) {
             control->SetVisible(shown);
@@ -629,6 +644,10 @@ void DeviceMainDlg::ApplyTexts() {
         state->SetTitle(Text(m_statusKey));
     }
     pages::ApplyWindowTexts(i18n::FrameTextRows(), [this](int id) { return GetControl(id); });
+    // The banner shows the text of the state it was last shown for (no mouse, or no access).
+    if (auto* banner = GetControlAs<MText>(kBannerText)) {
+        banner->SetTitle(Text(m_bannerKey));
+    }
     ForEachPage([](MainWindowPage& page) { page.ApplyTexts(); });
     UpdateOverlay();
 }

@@ -11,7 +11,6 @@
 #include "views/HomePage.h"
 #include "views/pages/ControlRouter.h"
 #include "views/pages/ControlTable.h"
-#include "views/pages/MacroPage.h"
 #include "views/pages/PageServices.h"
 #include "views/peliskui/MDialog.h"
 
@@ -33,9 +32,10 @@ class MainWindowDevice;
 // The main window: the frame (background, title, close and minimise, battery and connection
 // indicators, the profile bar), the icon tab strip with its five page containers, and the pages.
 // The frame's controls come from its layout table and its events reach their handlers through
-// one router lookup; the home page is the window's own, the other pages are MainWindowPage
-// objects plugged in before Create, which bind their handlers into the same router and call
-// the window only through pages::PageServices, which the window implements.
+// one router lookup. The pages (HomePage, KeyPage, PerformancePage, MacroPage, SettingsPage) are
+// MainWindowPage objects the window makes and plugs into their tabs; they bind their handlers
+// into the same router and call the window only through pages::PageServices, which the window
+// implements.
 //
 // The device side is reached through the virtual hooks below (QueueDeviceJob, the profile bar
 // actions) and drives the connection display through the Show... operations and the pages
@@ -87,8 +87,9 @@ class DeviceMainDlg : public PeliskUI::MDialog, public pages::PageServices {
     explicit DeviceMainDlg(platform::SingleInstance* instance);
     ~DeviceMainDlg() override;
 
-    // Plugs in the page shown by tab item `tabItem` (2, 3, 4 or 6; 1 replaces the window's own
-    // home page). Before Create; the page must outlive the window.
+    // Plugs in the page shown by tab item `tabItem` (1, 2, 3, 4 or 6) in place of the window's
+    // own page of that tab (tests plug in their own pages). Before Create; the page must
+    // outlive the window.
     void SetPage(int tabItem, MainWindowPage* page);
     // Calls `visit` for every page, in building order (home, keys, performance, macros,
     // settings).
@@ -125,7 +126,9 @@ class DeviceMainDlg : public PeliskUI::MDialog, public pages::PageServices {
     // Enables or disables the tab strip and selects the item at `index`.
     void SetTabsEnabled(bool enabled, int index);
     void SelectTab(int index);
-    void ShowNoDeviceBanner(bool shown);
+    // The home page's no-device picture and its text (57 "no mouse", or why the mouse found
+    // cannot be used).
+    void ShowNoDeviceBanner(bool shown, int textKey = 57);
     void ShowProfileBar(bool shown);
     // The Bluetooth notice (text 56) as the window's overlay message.
     void ShowBluetoothNotice(bool shown);
@@ -209,8 +212,8 @@ class DeviceMainDlg : public PeliskUI::MDialog, public pages::PageServices {
     pages::ControlTable m_frame;    // the frame's controls and the page containers
     pages::ControlRouter m_router;  // every control event and window message of the window
     HomePage m_home;
-    MacroPage m_macros;
-    std::map<int, MainWindowPage*> m_pages;
+    std::vector<std::unique_ptr<MainWindowPage>> m_ownPages;  // the window's own pages
+    std::map<int, MainWindowPage*> m_pages;                   // the page of each tab item
     QString m_firmware;
     int m_profileWithoutDevice = 1;  // the current profile while no device side is set
     QString m_titleFontName;
@@ -219,6 +222,7 @@ class DeviceMainDlg : public PeliskUI::MDialog, public pages::PageServices {
     float m_scale = 1.0f;
     int m_currentTab = kTabHome;
     int m_statusKey = 50;
+    int m_bannerKey = 57;  // text of the no-device banner
     bool m_bluetoothNotice = false;
     WaitDlg* m_waitDialog = nullptr;
     int m_waitCode = 0;  // the job the shown wait dialog waits for; 0 for any

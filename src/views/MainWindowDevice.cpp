@@ -29,10 +29,6 @@ MainWindowDevice::MainWindowDevice(device::DeviceManager& manager, store::Profil
                     },
                     [this] { RestorePointerDefaults(); }}) {}
 
-MainWindowDevice::MainWindowDevice(Options options)
-    : MainWindowDevice(device::DeviceManager::Instance(), store::ProfileDatabase::Instance(),
-                       std::move(options)) {}
-
 MainWindowDevice::~MainWindowDevice() {
     if (m_started) {
         Stop();
@@ -54,14 +50,9 @@ void MainWindowDevice::Start(DeviceMainDlg& window) {
     // Notices are switched on before the first refresh, so nothing plugged in meanwhile is
     // missed; they reach OnDeviceInterfaceChange through the window thread's queue, so only
     // after the refresh below has selected the modes.
-    const platform::DeviceNoticeHandler handler = [this](const platform::DeviceNotice& notice) {
-        OnNotice(notice);
-    };
-    if (m_options.virtualMouse) {
-        m_virtualNotices = std::make_unique<VirtualDeviceNotices>(*m_options.virtualMouse);
-        m_virtualNotices->Start(handler);
-    } else {
-        m_monitor.Start(handler);
+    if (m_options.notices) {
+        m_options.notices->Start(
+            [this](const platform::DeviceNotice& notice) { OnNotice(notice); });
     }
 
     app::StartDeviceSide(m_controller, m_catalogue, m_manager, m_database);
@@ -69,10 +60,9 @@ void MainWindowDevice::Start(DeviceMainDlg& window) {
 }
 
 bool MainWindowDevice::Stop() {
-    if (m_virtualNotices) {
-        m_virtualNotices->Stop();
+    if (m_options.notices) {
+        m_options.notices->Stop();
     }
-    m_monitor.Stop();
     m_stoppedInTime = m_controller.Stop(kStopTimeout);
     if (!m_stoppedInTime) {
         base::LogLine("the device worker did not end within a second; its job is left running");
@@ -102,8 +92,8 @@ void MainWindowDevice::RestoreProfileDefaults(DeviceMainDlg& window) {
 }
 
 void MainWindowDevice::RestorePointerDefaults() {
-    if (m_options.virtualMouse) {
-        base::LogLine("pointer settings: left as they are, the mouse is the virtual one");
+    if (!m_options.restorePointerDefaults) {
+        base::LogLine("pointer settings: left as they are, the mouse is not the desktop's pointer");
         return;
     }
     platform::RestorePointerDefaults(platform::DesktopPointerSettings());

@@ -8,11 +8,9 @@
 #include "app/DeviceController.h"
 #include "device/DeviceCatalogue.h"
 #include "device/DeviceManager.h"
-#include "platform/DeviceMonitor.h"
 #include "platform/DeviceNotice.h"
-#include "sim/VirtualHidBackend.h"
+#include "platform/DeviceNoticeSource.h"
 #include "store/ProfileDatabase.h"
-#include "views/VirtualDeviceNotices.h"
 #include "views/WindowDeviceView.h"
 
 class DeviceMainDlg;
@@ -24,16 +22,22 @@ namespace views {
 // starts it when it is initialised and stops it when its run ends; its profile bar queues jobs
 // and restores the current profile's defaults through it.
 //
+// The program hands it the device manager (on the HID backend it chose) and the source of
+// hot-plug notices that belongs to that backend, so the window never knows whether it talks to
+// real hardware or to the virtual mouse.
+//
 // Threads: every operation below runs on the window thread. The worker reports through the
-// WindowDeviceView, and notices from the udev monitor (or the virtual bus) are handed to the
-// window thread before they reach OnDeviceInterfaceChange.
+// WindowDeviceView, and notices from the notice source's thread are handed to the window
+// thread before they reach OnDeviceInterfaceChange.
 class MainWindowDevice {
   public:
     struct Options {
-        // The virtual mouse the device manager talks to, or null for real hardware. With it,
-        // hot-plug notices come from its bus, and resets leave the desktop's pointer settings
-        // alone (the virtual mouse is not the desktop's pointer).
-        sim::VirtualHidBackend* virtualMouse = nullptr;
+        // Where plugging and unplugging are heard of (the udev monitor, or the virtual mouse's
+        // bus); null: nowhere. It must outlive this object.
+        platform::DeviceNoticeSource* notices = nullptr;
+        // Whether the mouse's resets also restore the desktop's pointer settings. Off for a
+        // mouse that is not the desktop's pointer (the virtual one).
+        bool restorePointerDefaults = true;
         // Types an emoji number for the mouse's emoji buttons; empty: the desktop's keyboard.
         std::function<void(int)> typeEmoji;
     };
@@ -41,10 +45,9 @@ class MainWindowDevice {
     // How long the window waits for the worker at its end.
     static constexpr std::chrono::milliseconds kStopTimeout{1000};
 
-    // On the process-wide manager and store (or the ones given); they must outlive this.
+    // The manager, the store and the notice source must outlive this object.
     MainWindowDevice(device::DeviceManager& manager, store::ProfileDatabase& database,
                      Options options);
-    explicit MainWindowDevice(Options options);
     // Stops the notices and the worker; waits for a job still running.
     ~MainWindowDevice();
     MainWindowDevice(const MainWindowDevice&) = delete;
@@ -57,7 +60,7 @@ class MainWindowDevice {
     void Start(DeviceMainDlg& window);
     // Window end: the notices stop, then the worker, waited for up to kStopTimeout. False when
     // a job was still running then; the process must then end without destroying what the
-    // worker uses (see varneth.cpp).
+    // worker uses (see WindowProgram.cpp).
     bool Stop();
     // False after a Stop that timed out.
     bool StoppedInTime() const { return m_stoppedInTime; }
@@ -78,7 +81,7 @@ class MainWindowDevice {
     device::DeviceCatalogue& Catalogue() { return m_catalogue; }
 
   private:
-    // A notice from the monitor's or the bus's thread, handed to the window thread.
+    // A notice from the notice source's thread, handed to the window thread.
     void OnNotice(const platform::DeviceNotice& notice);
     void RestorePointerDefaults();
 
@@ -90,8 +93,6 @@ class MainWindowDevice {
     device::DeviceCatalogue m_catalogue;
     // Declared after the view and the catalogue: destroyed (and its worker joined) first.
     app::DeviceController m_controller;
-    platform::DeviceMonitor m_monitor;
-    std::unique_ptr<VirtualDeviceNotices> m_virtualNotices;
     bool m_started = false;
     bool m_stoppedInTime = true;
 };

@@ -5,9 +5,9 @@
 
 void MainWindowPage::Build(PeliskUI::MTabLayout& container, pages::PageServices& services,
                            pages::ControlRouter& router) {
-    if (m_services) {
-        return;
-    }
+    // A page plugged into a later window (tests reuse pages) starts from a new table: the
+    // controls of the earlier window are gone with it.
+    m_table = pages::ControlTable();
     m_services = &services;
     DescribeControls(m_table);
     m_table.CreateAll(container);

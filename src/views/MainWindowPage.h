@@ -74,7 +74,8 @@ class MainWindowPage {
 
     // ---- Called by the window ------------------------------------------------------------
     // Describes the page's table, creates its controls on `container`, binds its handlers
-    // into the window's `router` and runs OnCreated. Once; later calls do nothing.
+    // into the window's `router` and runs OnCreated. Once per window: a page plugged into a
+    // later window is built afresh for it.
     void Build(PeliskUI::MTabLayout& container, pages::PageServices& services,
                pages::ControlRouter& router);
     // Places the page's controls for the client rectangle (scale = client height / 780), then

@@ -26,15 +26,11 @@ void WindowDeviceView::Post(std::function<void(DeviceMainDlg&)> update) {
         Qt::QueuedConnection);
 }
 
-void WindowDeviceView::PostStoreChange(app::StoreChanges what) {
-    Post([what](DeviceMainDlg& window) { window.NotifyStoreChanged(what); });
-}
-
 void WindowDeviceView::ShowConnectionState(const app::ConnectionDisplay& display) {
     Post([display](DeviceMainDlg& window) {
         window.ShowDeviceStatus(display.statusText);
         window.SetTabsEnabled(display.tabsEnabled, display.tabPosition);
-        window.ShowNoDeviceBanner(display.noDeviceShown);
+        window.ShowNoDeviceBanner(display.noDeviceShown, display.bannerText);
         window.ShowProfileBar(display.profileBarShown);
         window.ShowBluetoothNotice(display.bluetoothNotice);
     });
@@ -51,42 +47,14 @@ void WindowDeviceView::SetBatteryInfo(int level, int state) {
     });
 }
 
-void WindowDeviceView::ShowProfileList(const store::ProfileListState&) {
-    PostStoreChange(app::StoreChange::kProfiles);
-}
-
-void WindowDeviceView::RefreshKeyPage(bool) {
-    PostStoreChange(app::StoreChange::kButtons);
-}
-
-void WindowDeviceView::RefreshMacroList() {
-    PostStoreChange(app::StoreChange::kMacros);
-}
-
-void WindowDeviceView::RefreshPerformancePage() {
-    PostStoreChange(app::StoreChange::kPerformance);
-}
-
 void WindowDeviceView::ShowFirmwareVersion(const std::u16string& text) {
     Post([version = QString::fromStdU16String(text)](DeviceMainDlg& window) {
         window.SetFirmwareVersion(version);
     });
 }
 
-void WindowDeviceView::SelectDpiStage(int) {
-    PostStoreChange(app::StoreChange::kDpiStage);
-}
-
-void WindowDeviceView::CheckReportRate(int) {
-    PostStoreChange(app::StoreChange::kReportRate);
-}
-
-void WindowDeviceView::SelectLightMode(int) {
-    PostStoreChange(app::StoreChange::kLightMode);
-}
-
-void WindowDeviceView::HideMacroEditing() {
-    PostStoreChange(app::StoreChange::kFactoryReset);
+void WindowDeviceView::OnStoreChanged(app::StoreChanges what) {
+    Post([what](DeviceMainDlg& window) { window.NotifyStoreChanged(what); });
 }
 
 void WindowDeviceView::EndWaitDialog(int code) {

@@ -6,7 +6,6 @@
 #include <functional>
 
 #include "app/DeviceView.h"
-#include "app/StoreChange.h"
 
 class DeviceMainDlg;
 
@@ -20,7 +19,8 @@ namespace views {
 // On the window thread each update lands on the window: the connection state on the frame
 // (status text, tab strip, no-device banner, profile bar, Bluetooth notice), the battery on its
 // indicator, the end of the wait dialog, the confirmation after an upload or a reset as the
-// window message UM_DEVICE_SYNCED, and every page refresh on the plugged-in pages.
+// window message UM_DEVICE_SYNCED, the firmware text on the window, and every store change on
+// the pages (DeviceMainDlg::NotifyStoreChanged), which re-read the store then.
 //
 // Lifetime: make it on the window thread, Bind it to the window before the device side first
 // reports, and keep it until the worker has ended. Updates still queued when the window's
@@ -36,17 +36,10 @@ class WindowDeviceView final : public app::DeviceView {
 
     void ShowConnectionState(const app::ConnectionDisplay& display) override;
     void SetBatteryInfo(int level, int state) override;
-    void ShowProfileList(const store::ProfileListState& profiles) override;
-    void RefreshKeyPage(bool clearSelection) override;
-    void RefreshMacroList() override;
-    void RefreshPerformancePage() override;
     void ShowFirmwareVersion(const std::u16string& text) override;
-    void SelectDpiStage(int stage) override;
-    void CheckReportRate(int code) override;
-    void SelectLightMode(int mode) override;
-    void HideMacroEditing() override;
     void EndWaitDialog(int code) override;
     void DeviceSynced(int lParam) override;
+    void OnStoreChanged(app::StoreChanges what) override;
 
     // The charge state the mouse reports while charging, and the one a connection refresh
     // uses for "not known" (the indicator then shows no level).
@@ -57,8 +50,6 @@ class WindowDeviceView final : public app::DeviceView {
     // Runs `update` on the window thread, after every update handed over before it, when the
     // window is still there.
     void Post(std::function<void(DeviceMainDlg&)> update);
-    // Tells the window's pages what changed in the store, on the window thread.
-    void PostStoreChange(app::StoreChanges what);
 
     QObject m_context;  // lives on the window thread; the queued updates are addressed to it
     DeviceMainDlg* m_window = nullptr;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <thread>
 
 #include "app/DeviceCommand.h"
@@ -74,8 +77,24 @@ class ControllerTest : public testing::Test {
 
 class ControllerFakeTime : public ControllerTest {
   protected:
+    // A worker thread still running must not outlive the fake clock.
+    ~ControllerFakeTime() override { controller.Stop(std::chrono::seconds(10)); }
+
     testing_support::ScopedFakeClock clock;
 };
+
+// Waits (in real time, at most ten seconds) until `condition` holds.
+template <typename Condition>
+bool WaitUntil(Condition condition) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > limit) {
+            return false;
+        }
+        std::this_thread::yield();
+    }
+    return true;
+}
 
 TEST_F(ControllerFakeTime, EachConnectionStateShowsItself) {
     struct Case {
@@ -122,13 +141,17 @@ TEST_F(ControllerFakeTime, FirstSyncReadsTheMouseOnce) {
     EXPECT_TRUE(controller.ReadDone());
     const auto calls = view.Calls();
     ASSERT_GE(calls.size(), 6u);
-    EXPECT_EQ(calls[0], "profiles 5 current 1");
+    EXPECT_EQ(calls[0], "profiles");
     EXPECT_EQ(calls[1], "battery 77 1");
-    EXPECT_EQ(calls[2], "keys cleared");
+    EXPECT_EQ(calls[2], "buttons");
     EXPECT_EQ(calls[3], "macros");
     EXPECT_EQ(calls[4], "performance");
     EXPECT_EQ(calls[5].rfind("firmware ", 0), 0u);
     EXPECT_EQ(Accepted(protocol::CMD_READ_KEYS), 5);
+    // The profile list the pages re-read: the five default profiles, the first one current.
+    std::vector<store::ProfileInfo> profiles;
+    EXPECT_EQ(database.ListProfiles(profiles), 5);
+    EXPECT_EQ(controller.CurrentProfile(), 1);
 
     // A second sync does nothing while the read is done.
     view.Clear();
@@ -273,6 +296,7 @@ TEST_F(ControllerFakeTime, InterfaceNoticesQueueArrivalAndRemoval) {
 
 TEST_F(ControllerFakeTime, NotificationsUpdateStoreAndView) {
     Plug(sim::SimMode::Wired);
+    view.database = &database;
     struct Case {
         const char* name;
         std::vector<uint8_t> report;
@@ -282,21 +306,22 @@ TEST_F(ControllerFakeTime, NotificationsUpdateStoreAndView) {
     const Case cases[] = {
         {"ignored mark", {0xAA, 0xFA, 0x38, 0x38, 0, 0, 0, 0, 0x11, 2}, {}, {}},
         {"foreign report", {0xAB, 0xFA, 0, 0, 0, 0, 0, 0, 0x11, 2}, {}, {}},
-        // The remembered stage starts at 0, so a first stage 0 is no change.
+        // The remembered stage starts at 0, so a first stage 0 is no change. The view is told
+        // after the store holds the new value: stage n is stored as index n - 1.
         {"first stage 0", {0xAA, 0xFA, 0, 0, 0, 0, 0, 0, 0x10, 0, 3}, {"rate 3"}, {}},
         {"stage 0 after 2 becomes 1",
          {0xAA, 0xFA, 0, 0, 0, 0, 0, 0, 0x10, 2, 3},
-         {"stage 2", "rate 3"},
+         {"stage 1", "rate 3"},
          {}},
-        {"", {0xAA, 0xFA, 0, 0, 0, 0, 0, 0, 0x10, 0, 3}, {"stage 1", "rate 3"}, {}},
+        {"", {0xAA, 0xFA, 0, 0, 0, 0, 0, 0, 0x10, 0, 3}, {"stage 0", "rate 3"}, {}},
         {"the raw 0 differs from the remembered 1",
          {0xAA, 0xFA, 0, 0, 0, 0, 0, 0, 0x10, 0, 3},
-         {"stage 1", "rate 3"},
+         {"stage 0", "rate 3"},
          {}},
         {"stage 1 is already shown", {0xAA, 0xFA, 0, 0, 0, 0, 0, 0, 0x10, 1, 7}, {"rate 7"}, {}},
         {"stage 9 becomes 6",
          {0xAA, 0xFA, 0, 0, 0, 0, 0, 0, 0x10, 9, 4},
-         {"stage 6", "rate 4"},
+         {"stage 5", "rate 4"},
          {}},
         {"battery capped", {0xAA, 0xFA, 0, 0, 0, 0, 0, 0, 0xD0, 150, 1}, {"battery 100 1"}, {}},
         {"light mode capped", {0xAA, 0xFA, 0, 0, 0, 0, 0, 0, 0x11, 9}, {"light 6"}, {}},
@@ -340,60 +365,130 @@ TEST_F(ControllerFakeTime, IdlePollReadsNotificationsFromTheMouse) {
     EXPECT_EQ(view.Calls().back(), "battery 43 0");
 }
 
-// Real time from here on: the worker thread itself.
-TEST_F(ControllerTest, QueuedJobDoesNotWaitBehindTheIdleRead) {
+// A job queued while the worker sits in its one-second idle read of notifications starts after
+// the read's current 20 ms slice, not after the whole second. The worker runs on its own thread
+// with time on the fake clock; the job is queued from inside the read at the start of one of
+// its slices (the worst moment), and the delay is counted in the fake clock's time.
+TEST_F(ControllerFakeTime, QueuedJobDoesNotWaitBehindTheIdleRead) {
+    using app::NotificationPoller;
     Plug(sim::SimMode::Wired);
-    controller.QueueCommand(app::JOB_SYNC_ONCE);
     std::mutex mutex;
-    std::condition_variable ran;
-    std::chrono::steady_clock::time_point started;
-    bool done = false;
+    std::condition_variable changed;
+    std::vector<uint64_t> started;  // when each light job started
     controller.SetJobObserver([&](int code) {
         if (code == app::JOB_WRITE_LIGHT) {
             std::lock_guard lock(mutex);
-            started = std::chrono::steady_clock::now();
-            done = true;
-            ran.notify_all();
+            started.push_back(clock->TickCount64());
+            changed.notify_all();
         }
     });
+    controller.QueueCommand(app::JOB_SYNC_ONCE);
     controller.StartWorker(0);
-    // Let the worker settle into its idle polling.
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    std::vector<long> delays;
-    for (int i = 0; i < 5; ++i) {
+    ASSERT_TRUE(WaitUntil([&] { return controller.ReadDone(); }));
+
+    const int slices = NotificationPoller::kReadTimeoutMs / NotificationPoller::kReadSliceMs;
+    // Outside the loop: a sleep under way may still run the last round's hook.
+    std::atomic<int> seen = 0;
+    std::atomic<uint64_t> queuedAt = 0;
+    for (int slice : {0, 1, 7, slices / 2, slices - 1}) {
+        seen = 0;
+        queuedAt = 0;
+        size_t before = 0;
         {
             std::lock_guard lock(mutex);
-            done = false;
+            before = started.size();
         }
-        const auto queued = std::chrono::steady_clock::now();
-        controller.QueueCommand(app::JOB_WRITE_LIGHT);
+        clock->SetSleepHook([&](uint32_t ms) {
+            // Only the read's slices count: a job's own waits are never 20 ms long.
+            if (ms == NotificationPoller::kReadSliceMs && seen++ == slice) {
+                queuedAt = clock->TickCount64();
+                controller.QueueCommand(app::JOB_WRITE_LIGHT);
+            }
+        });
+        // After the last job the worker polls again once the poll interval has passed.
+        clock->Advance(NotificationPoller::kPollIntervalMs);
         std::unique_lock lock(mutex);
-        ASSERT_TRUE(ran.wait_for(lock, std::chrono::seconds(3), [&] { return done; }));
-        delays.push_back(static_cast<long>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(started - queued).count()));
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(10),
+                                     [&] { return started.size() > before; }))
+            << "no job after slice " << slice;
+        const uint64_t delay = started.back() - queuedAt.load();
         lock.unlock();
-        std::this_thread::sleep_for(std::chrono::milliseconds(250 + 37 * i));
+        clock->SetSleepHook(nullptr);
+        EXPECT_LE(delay, uint64_t(NotificationPoller::kReadSliceMs))
+            << "queued at the start of slice " << slice;
     }
-    const long worst = *std::max_element(delays.begin(), delays.end());
-    RecordProperty("worst_queue_delay_ms", static_cast<int>(worst));
-    std::printf("queue-to-job delays (ms):");
-    for (long d : delays) {
-        std::printf(" %ld", d);
-    }
-    std::printf("\n");
-    EXPECT_LT(worst, 80) << "a queued job starts within a few tens of milliseconds";
+    EXPECT_TRUE(controller.Stop(std::chrono::seconds(10)));
+    EXPECT_EQ(Accepted(protocol::CMD_SET_LIGHT_MODE), 5);
 }
 
-TEST_F(ControllerTest, StoppingDuringALongJobReturnsWithinASecond) {
+// The real worker thread with time on the fake clock: between two steps it pauses for its
+// period, and a job queued then ends the pause at once. The period here is a minute, so only
+// an ended pause lets the job run within the wait below.
+TEST_F(ControllerFakeTime, QueuedJobEndsTheWorkersPause) {
     Plug(sim::SimMode::Wired);
-    backend.Bus().SetLatency(40);  // an upload of ~20 exchanges then takes most of a second
-    controller.StartWorker(0);
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<int> ran;
+    controller.SetJobObserver([&](int code) {
+        std::lock_guard lock(mutex);
+        ran.push_back(code);
+        changed.notify_all();
+    });
+    controller.QueueCommand(app::JOB_SYNC_ONCE);
+    controller.StartWorker(0, 60'000);
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return !ran.empty(); }));
+    }
+    // The sync job's end; the worker then pauses.
+    ASSERT_TRUE(WaitUntil([&] { return controller.ReadDone(); }));
+    controller.QueueCommand(app::JOB_WRITE_LIGHT);
+    std::unique_lock lock(mutex);
+    EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return ran.size() == 2; }))
+        << "the job waited for the end of the worker's period";
+    lock.unlock();
+    EXPECT_TRUE(controller.Stop(std::chrono::seconds(10)));
+    EXPECT_EQ(ran, (std::vector<int>{app::JOB_SYNC_ONCE, app::JOB_WRITE_LIGHT}));
+}
+
+// Stopping the worker while a job runs returns after the time-out instead of waiting for the
+// job; the job then runs to its end and no further job starts. The job is held at its start
+// until Stop has returned, so waiting for it would never end.
+TEST_F(ControllerFakeTime, StoppingDuringALongJobReturnsWithoutWaitingForIt) {
+    Plug(sim::SimMode::Wired);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool jobStarted = false;
+    bool stopReturned = false;
+    bool jobSawStopReturn = false;
+    controller.SetJobObserver([&](int code) {
+        if (code != app::JOB_UPLOAD_PROFILE) {
+            return;
+        }
+        std::unique_lock lock(mutex);
+        jobStarted = true;
+        changed.notify_all();
+        jobSawStopReturn =
+            changed.wait_for(lock, std::chrono::seconds(10), [&] { return stopReturned; });
+    });
     controller.QueueCommand(app::JOB_UPLOAD_PROFILE);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    const auto start = std::chrono::steady_clock::now();
-    controller.Stop(std::chrono::milliseconds(1000));
-    const auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(waited, std::chrono::milliseconds(1300));
+    controller.QueueCommand(app::JOB_WRITE_LIGHT);
+    controller.StartWorker(0);
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return jobStarted; }));
+    }
+    EXPECT_FALSE(controller.Stop(std::chrono::milliseconds(50))) << "the upload still runs";
+    {
+        std::lock_guard lock(mutex);
+        stopReturned = true;
+    }
+    changed.notify_all();
+    EXPECT_TRUE(controller.Stop(std::chrono::seconds(10))) << "the upload ends";
+    EXPECT_TRUE(jobSawStopReturn) << "Stop waited for the job";
+    EXPECT_EQ(Accepted(protocol::CMD_SET_REPORT_RATE), 1) << "the upload ran to its end";
+    EXPECT_EQ(controller.Queue().Snapshot(), std::vector<int>{app::JOB_WRITE_LIGHT})
+        << "no job starts after the stop";
 }
 
 }  // namespace

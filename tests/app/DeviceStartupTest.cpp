@@ -85,7 +85,7 @@ TEST_F(DeviceStartupTest, FactoryResetEmptiesTheStoreAndQueuesTheJob) {
     EXPECT_EQ(database.ListMacros(macros), 0);
 
     controller.WorkerStep();
-    EXPECT_EQ(view.Calls().back(), "hide macro editing");
+    EXPECT_EQ(view.Calls().back(), "factory reset");
     std::u16string rate;
     database.GetConfigValue(controller.CurrentProfile(), "report_rate", rate);
     EXPECT_EQ(rate, u"4") << "wired: 1000 Hz";

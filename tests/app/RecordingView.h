@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "app/DeviceView.h"
+#include "store/ProfileDatabase.h"
+#include "support/StoreChangeText.h"
 
 namespace app_test {
 
@@ -41,21 +43,27 @@ class RecordingView : public app::DeviceView {
     void SetBatteryInfo(int level, int state) override {
         Add("battery " + std::to_string(level) + " " + std::to_string(state));
     }
-    void ShowProfileList(const store::ProfileListState& p) override {
-        Add("profiles " + std::to_string(p.items.size()) + " current " + std::to_string(p.current));
-    }
-    void RefreshKeyPage(bool clear) override { Add(clear ? "keys cleared" : "keys"); }
-    void RefreshMacroList() override { Add("macros"); }
-    void RefreshPerformancePage() override { Add("performance"); }
     void ShowFirmwareVersion(const std::u16string& text) override {
         Add("firmware " + std::string(text.begin(), text.end()));
     }
-    void SelectDpiStage(int stage) override { Add("stage " + std::to_string(stage)); }
-    void CheckReportRate(int code) override { Add("rate " + std::to_string(code)); }
-    void SelectLightMode(int mode) override { Add("light " + std::to_string(mode)); }
-    void HideMacroEditing() override { Add("hide macro editing"); }
     void EndWaitDialog(int code) override { Add("end wait " + std::to_string(code)); }
     void DeviceSynced(int lParam) override { Add("synced " + std::to_string(lParam)); }
+    // The change; for a single setting the mouse changed, with the value the store holds for
+    // profile 1 at the moment of the notice (a view re-reads the store then).
+    void OnStoreChanged(app::StoreChanges what) override {
+        std::string call = testing_support::StoreChangeText(what);
+        const char* key = what == app::StoreChange::kDpiStage     ? "dpi_index"
+                          : what == app::StoreChange::kReportRate ? "report_rate"
+                          : what == app::StoreChange::kLightMode  ? "light_mode"
+                                                                  : nullptr;
+        if (key && database) {
+            call += " " + std::to_string(database->GetConfigInt(1, key));
+        }
+        Add(call);
+    }
+
+    // The store whose values the notices of single settings are written down with (may be null).
+    store::ProfileDatabase* database = nullptr;
 
   private:
     void Add(std::string call) {

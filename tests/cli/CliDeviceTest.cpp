@@ -127,6 +127,33 @@ TEST_F(CliDeviceTest, StatusTellsTheConnectionInTextAndJson) {
     }
 }
 
+// The kind of virtual mouse may follow --simulate after "=" or after a blank, before or after
+// the command's name; a bare --simulate is the cable, and a command name after it stays the
+// command. The virtual mouse's latency is taken too.
+TEST_F(CliDeviceTest, SimulateTakesItsKindAfterAnEqualsSignOrABlank) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string connection;
+    };
+    const Case cases[] = {
+        {{"--simulate", "receiver", "--json", "status"}, "receiver"},
+        {{"--simulate=receiver", "--json", "status"}, "receiver"},
+        {{"--json", "status", "--simulate", "receiver"}, "receiver"},
+        {{"--simulate", "bluetooth", "status", "--json"}, "bluetooth"},
+        {{"--simulate", "status", "--json"}, "wired"},
+        {{"--json", "status", "--simulate"}, "wired"},
+        {{"--simulate", "receiver-offline", "--sim-latency", "5", "--json", "status"},
+         "receiver-offline"},
+    };
+    for (const Case& c : cases) {
+        const CliRun run = Cli(c.arguments);
+        ASSERT_EQ(run.status, 0) << run;
+        const nlohmann::json status = Json(run);
+        ASSERT_TRUE(status.is_object()) << run;
+        EXPECT_EQ(status["connection"], c.connection) << c.arguments[0] << " " << c.arguments[1];
+    }
+}
+
 TEST_F(CliDeviceTest, ResetAndFactoryResetNeedConfirmationThenWriteTheMouse) {
     ASSERT_EQ(Sim({"button", "2", "forward"}).status, 0);
     ASSERT_EQ(Sim({"macro", "new"}).status, 0);

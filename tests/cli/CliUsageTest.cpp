@@ -21,6 +21,9 @@ TEST_F(CliUsageTest, WrongCommandLinesAreUsageErrors) {
         {{"status", "now"}, "The following argument was not expected: now"},
         {{"--simulate=usb", "status"}, "usb is not a kind of virtual mouse"},
         {{"--sim-state", "x.json", "status"}, "requires --simulate"},
+        {{"--sim-latency", "5", "status"}, "requires --simulate"},
+        {{"--simulate", "--sim-latency", "soon", "status"}, "soon is not a latency"},
+        {{"--simulate", "usb", "status"}, "not expected: usb"},
         {{"set", "report_rate", "9"}, "report_rate takes a whole number from 1 to 4, not 9"},
         {{"set", "sleep_light", "7"}, "sleep_light takes one of 1, 3, 5, 10, 20, 30, 60"},
         {{"set", "dpi_group0_rgb", "0x1000000"}, "dpi_group0_rgb takes"},
@@ -49,6 +52,21 @@ TEST_F(CliUsageTest, WrongCommandLinesAreUsageErrors) {
         EXPECT_NE(run.err.find(c.says), std::string::npos) << c.says << "\n" << run;
         EXPECT_EQ(run.out, "") << run;
     }
+}
+
+// The program's version and the catalogue's software version (data/config.xml says 1.0.0),
+// without a command and without touching the settings.
+TEST_F(CliUsageTest, VersionNamesTheProgramAndTheCatalogue) {
+    const CliRun run = Cli({"--version"});
+    EXPECT_EQ(run.status, 0) << run;
+    EXPECT_EQ(run.out.rfind(std::string("varneth-cli ") + VARNETH_VERSION +
+                                "\nsoftware version: 1.0.0 (device catalogue ",
+                            0),
+              0u)
+        << run;
+    EXPECT_EQ(run.out.substr(run.out.size() - 12), "config.xml)\n") << run;
+    EXPECT_EQ(run.err, "") << run;
+    EXPECT_TRUE(FilesIn(m_home).empty()) << "no settings or database are made for it";
 }
 
 TEST_F(CliUsageTest, AssignmentsStoreWhatTheKeyPageStores) {

@@ -5,12 +5,14 @@
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
 
 #include "device/DeviceManager.h"
 #include "device/ProtocolTrace.h"
 #include "sim/VirtualHidBackend.h"
+#include "support/DenyingHidBackend.h"
 #include "support/FakeClock.h"
 #include "support/TempHome.h"
 
@@ -478,25 +480,69 @@ TEST_F(DeviceManagerTest, ConnectionKindIsSafeWhileTheWorkerRebuilds) {
     EXPECT_EQ(manager.GetConnectionKind(), 0);
 }
 
-TEST(DeviceManagerInstanceTest, ProcessWideManagerTakesAnInstalledBackend) {
+}  // namespace
+
+// Nodes that exist but refuse this user are remembered, each once, so the window and the
+// command line can say why the mouse is not usable; nodes failing for other reasons, and nodes
+// of unsupported devices, are not.
+TEST(DeviceManagerAccess, NodesWithoutAccessRightsAreNamedOnce) {
     testing_support::ScopedFakeClock clock;
-    sim::VirtualHidBackend backend(sim::SimMode::Receiver);
-    DeviceManager& manager = DeviceManager::Instance();
-    EXPECT_EQ(&manager, &DeviceManager::Instance());
-    manager.SetBackend(&backend);
-    EXPECT_EQ(&manager.Backend(), &backend);
-    manager.ClearIdTable();
+    sim::VirtualHidBackend virtualBackend{sim::VirtualHidBackend::Empty{}};
+    testing_support::DenyingHidBackend backend(virtualBackend);
+    DeviceManager manager{backend};
+    manager.AddIdEntry(kVendor, kWired, u"", 101, 0);
     manager.AddIdEntry(kVendor, kReceiver, u"", 101, 1);
     manager.SetDeviceTypeFilter(101);
+
+    sim::VirtualBus& bus = virtualBackend.Bus();
+    const std::string wired = bus.AddWiredMouse();
+    const std::string receiver = bus.AddReceiver();
+    const std::string foreign = bus.AddWiredMouse(kUnsupported);
+
+    // What the nodes are: every node of the two supported devices (the wired mouse's vendor
+    // node carries three collections, one record each), none of the unsupported one.
+    std::vector<std::string> supportedNodes;
+    std::set<std::string> foreignNodes;
+    for (const platform::HidDeviceInfo& info : virtualBackend.Enumerate().devices) {
+        if (info.productId == kUnsupported) {
+            foreignNodes.insert(info.path);
+        } else if (std::find(supportedNodes.begin(), supportedNodes.end(), info.path) ==
+                   supportedNodes.end()) {
+            supportedNodes.push_back(info.path);
+        }
+    }
+    ASSERT_EQ(foreignNodes.count(foreign), 1u);
+    ASSERT_NE(std::find(supportedNodes.begin(), supportedNodes.end(), wired), supportedNodes.end());
+
+    // Every node refuses: each supported node is named once, in enumeration order.
+    backend.DenyAll();
     manager.RebuildConnections();
-    EXPECT_EQ(manager.GetConnectionKind(), 1);
+    std::vector<DeviceConnection> connections;
+    EXPECT_FALSE(manager.CollectConnections(connections));
+    EXPECT_EQ(manager.DeniedNodes(), supportedNodes);
+    EXPECT_EQ(manager.GetConnectionKind(), -1);
+    EXPECT_NE(manager.LastError().find("Permission denied"), std::string::npos);
 
-    manager.SetBackend(nullptr);  // back to real hardware: the virtual connections are gone
-    EXPECT_FALSE(manager.IsOpened());
-    std::vector<DeviceConnection> none;
-    EXPECT_FALSE(manager.CollectConnections(none));
-    manager.ClearIdTable();
-    manager.ClearActiveConnectionCache();
+    // Only the receiver refuses; the wired node fails for another reason: only the refusal
+    // counts.
+    backend.AllowAll();
+    backend.Deny(receiver);
+    backend.Break(wired);
+    manager.RebuildConnections();
+    const std::vector<std::string> denied = manager.DeniedNodes();
+    EXPECT_EQ(std::count(denied.begin(), denied.end(), wired), 0);
+    EXPECT_EQ(std::count(denied.begin(), denied.end(), receiver), 1);
+
+    // Access given: the mouse is used and nothing is named any more.
+    backend.AllowAll();
+    manager.RebuildConnections();
+    EXPECT_TRUE(manager.DeniedNodes().empty());
+    EXPECT_EQ(manager.GetConnectionKind(), 0);
+
+    // Closing forgets what the last enumeration found.
+    backend.DenyAll();
+    manager.RebuildConnections();
+    EXPECT_FALSE(manager.DeniedNodes().empty());
+    manager.CloseAll();
+    EXPECT_TRUE(manager.DeniedNodes().empty());
 }
-
-}  // namespace

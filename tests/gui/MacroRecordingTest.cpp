@@ -13,7 +13,7 @@
 #include "input/XvfbServer.h"
 #include "platform/X11RawInputSource.h"
 #include "sim/SimMode.h"
-#include "views/pages/MacroPage.h"
+#include "views/MacroPage.h"
 #include "views/peliskui/CIconButton.h"
 #include "views/peliskui/CRecordList.h"
 

@@ -207,10 +207,10 @@ TEST_F(ProfileBar, ADroppedCodeEndsItsWaitDialog) {
 TEST_F(ProfileBar, UploadOfTheDefaultProfileInTheTrace) {
     OpenWired();
     const std::string trace = testing_support::MakeTempFolder("trace") + "/trace.txt";
-    ASSERT_TRUE(device::DeviceManager::Instance().Trace().Open(trace));
+    ASSERT_TRUE(manager.Trace().Open(trace));
     window->Click(DeviceMainDlg::kApplyProfile);
     ASSERT_TRUE(WaitFor([&] { return !window->boxes.empty() && ModalTitle().isEmpty(); }));
-    device::DeviceManager::Instance().Trace().Close();
+    manager.Trace().Close();
 
     std::vector<std::string> writes;
     std::vector<std::string> lines;

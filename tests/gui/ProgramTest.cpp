@@ -40,6 +40,8 @@ TEST(Program, WrongCommandLinesSayWhatIsWrong) {
     const Case cases[] = {
         {{"--simulate=usb"}, "usb is not a kind of virtual mouse"},
         {{"--sim-state", "mouse.json"}, "requires --simulate"},
+        {{"--sim-latency", "5"}, "requires --simulate"},
+        {{"--simulate", "--sim-latency", "soon"}, "soon is not a latency"},
         {{"--trace"}, "--trace"},
         {{"--screenshot"}, "--screenshot"},
     };
@@ -51,6 +53,31 @@ TEST(Program, WrongCommandLinesSayWhatIsWrong) {
     const ProgramRun help = Varneth({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--simulate"), std::string::npos) << help.out;
+}
+
+// The same version text as the command-line program's, without a window or a display.
+TEST(Program, VersionNamesTheProgramAndTheCatalogue) {
+    const ProgramRun run = Varneth({"--version"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind(std::string("varneth ") + VARNETH_VERSION +
+                                "\nsoftware version: 1.0.0 (device catalogue ",
+                            0),
+              0u)
+        << run.out;
+}
+
+// A virtual mouse through its receiver, its kind after a blank: the window finds the receiver
+// and asks it whether its mouse is there before reading the mouse through it.
+TEST(Program, ReceiverAfterABlankIsTheVirtualReceiver) {
+    const std::string folder = testing_support::MakeTempFolder("receiver");
+    const std::string trace = folder + "/trace.txt";
+    const ProgramRun run =
+        Varneth({"--simulate", "receiver", "--trace", trace, "--screenshot", folder});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string lines = testing_support::ReadFile(trace);
+    EXPECT_EQ(lines.rfind("> 00 01 00 81 01 ", 0), 0u) << "the receiver is asked first";
+    EXPECT_NE(lines.find("\n< 01 00 8C 01 08 "), std::string::npos) << "its mouse is online";
+    EXPECT_NE(lines.find("\n> 00 55 30 "), std::string::npos) << "then the battery is read";
 }
 
 // The pictures show the window as it is once the virtual mouse was read: connected by cable,

@@ -1,8 +1,8 @@
 #pragma once
 
 // The main window with its device side on the virtual mouse: a fresh settings database in the
-// test home, the virtual mouse on the process-wide device manager, a page that writes down what
-// the device side shows on it, and message boxes answered from a queued call.
+// test home, a device manager on the virtual mouse with its plug notices, a page that writes
+// down what the device side shows on it, and message boxes answered from a queued call.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -21,6 +21,7 @@
 #include "i18n/Language.h"
 #include "i18n/LanguageFile.h"
 #include "platform/Folders.h"
+#include "sim/VirtualDeviceNotices.h"
 #include "sim/VirtualHidBackend.h"
 #include "store/ProfileDatabase.h"
 #include "support/StoreChangeText.h"
@@ -162,12 +163,9 @@ class WindowFixture : public testing::Test {
         store::ProfileDatabase::Instance().Close();
         testing_support::RemoveTree(platform::DataFolder() + "db");
         ASSERT_TRUE(app::PrepareDataFolder());
-        device::DeviceManager::Instance().SetBackend(&backend);
     }
     void TearDown() override {
         Close();
-        device::DeviceManager::Instance().Trace().Close();
-        device::DeviceManager::Instance().SetBackend(nullptr);
         store::ProfileDatabase::Instance().Close();
     }
 
@@ -178,11 +176,12 @@ class WindowFixture : public testing::Test {
     // Opens the window on the virtual bus as it is. With `waitForSync` it returns once the first
     // read of the mouse is done and shown (at once when no mouse is connected).
     void Open(bool waitForSync = true) {
+        // The virtual mouse is not the desktop's pointer: resets leave the desktop alone.
         device = std::make_unique<views::MainWindowDevice>(
-            views::MainWindowDevice::Options{&backend, [this](int number) {
-                                                 std::lock_guard lock(typedMutex);
-                                                 typed.push_back(number);
-                                             }});
+            manager, Store(), views::MainWindowDevice::Options{&notices, false, [this](int number) {
+                                                                   std::lock_guard lock(typedMutex);
+                                                                   typed.push_back(number);
+                                                               }});
         if (jobObserver) {
             device->Controller().SetJobObserver(jobObserver);
         }
@@ -227,6 +226,8 @@ class WindowFixture : public testing::Test {
     }
 
     sim::VirtualHidBackend backend{sim::VirtualHidBackend::Empty{}};
+    sim::VirtualDeviceNotices notices{backend};
+    device::DeviceManager manager{backend};
     RecordingPage page;
     std::function<void(int)> jobObserver;  // set before Open; runs on the worker thread
     std::mutex typedMutex;

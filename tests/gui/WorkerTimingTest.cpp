@@ -1,15 +1,16 @@
-// The worker in real time behind the window: a job queued by the window reaches the mouse
-// within a few tens of milliseconds although the worker sits in its idle read of notifications,
-// and ending the window's run while a long job is under way returns within about a second.
+// The worker behind the window: a job queued by the window reaches the mouse after one slice
+// of the worker's idle read of notifications (on the fake clock), and ending the window's run
+// while a long job is under way returns within about a second (in real time).
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 
 #include "WindowFixture.h"
-#include "base/Clock.h"
+#include "app/NotificationPoller.h"
 #include "protocol/CommandSet.h"
 #include "sim/SimMode.h"
+#include "support/FakeClock.h"
 
 namespace gui_test {
 namespace {
@@ -26,55 +27,67 @@ class WorkerTiming : public WindowFixture {
         }
         return 0;
     }
-    // Waits until the worker has timed out `count` slices of its idle read after `since`.
-    bool IdleReadsAfter(uint64_t since, int count) {
-        return WaitFor([&] {
-            int seen = 0;
-            for (const sim::IoRecord& record : Bus().IoLog()) {
-                seen += record.kind == sim::IoRecord::Kind::ReadTimeout && record.time >= since;
-            }
-            return seen >= count;
-        });
-    }
 };
 
-TEST_F(WorkerTiming, QueuedJobsReachTheMouseWithinAFewTensOfMilliseconds) {
+// The worker's time on the fake clock. The clock outlives the window's device side, which the
+// fixture's TearDown ends.
+class WorkerFakeTime : public WorkerTiming {
+  protected:
+    // Holds the worker at the start of the next 20 ms slice of its idle read until a code is
+    // queued, so the window queues its job at the worst moment of the read. Returns once the
+    // worker is held there.
+    void HoldWorkerInTheIdleRead() {
+        inSlice = false;
+        armed = true;
+        clock->SetSleepHook([this](uint32_t ms) {
+            if (ms == app::NotificationPoller::kReadSliceMs && armed.exchange(false)) {
+                inSlice = true;
+                Controller().Queue().WaitForCode(std::chrono::seconds(10));
+            }
+        });
+        // The worker polls again once the poll interval has passed since its last poll; time
+        // moves on until it does.
+        ASSERT_TRUE(WaitFor([&] {
+            if (!inSlice) {
+                clock->Advance(app::NotificationPoller::kPollIntervalMs);
+            }
+            return inSlice.load();
+        })) << "the worker reads while idle";
+    }
+
+    testing_support::ScopedFakeClock clock;
+    std::atomic<bool> armed = false;
+    std::atomic<bool> inSlice = false;
+};
+
+// A job queued by the window while the worker sits in its one-second idle read of
+// notifications reaches the mouse after the read's current 20 ms slice, counted in the fake
+// clock's time: light-mode changes and the apply button's upload.
+TEST_F(WorkerFakeTime, QueuedJobsReachTheMouseAfterOneSliceOfTheIdleRead) {
     Bus().SetMode(sim::SimMode::Wired);
     Open();
-    base::Clock& clock = base::DefaultClock();
-    std::vector<long> delays;
-
-    // Light-mode changes, queued from the window thread at different points of the idle read:
-    // 0, 4, 8, 12 and 16 ms after one of its 20 ms slices timed out.
-    for (int i = 0; i < 5; ++i) {
-        Bus().ClearIoLog();
-        ASSERT_TRUE(IdleReadsAfter(0, 1 + i)) << "the worker reads notifications while idle";
-        const uint64_t sliceEnded = clock.TickCount64();
-        ASSERT_TRUE(WaitFor([&] { return clock.TickCount64() >= sliceEnded + 4 * i; }));
-        const uint64_t queued = clock.TickCount64();
+    std::vector<uint64_t> delays;
+    for (int i = 0; i < 3; ++i) {
+        HoldWorkerInTheIdleRead();
+        const uint64_t queued = clock->TickCount64();
         Controller().QueueCommand(app::JOB_WRITE_LIGHT);
         ASSERT_TRUE(WaitFor([&] { return FirstWrite(protocol::CMD_SET_LIGHT_MODE, queued) != 0; }));
-        delays.push_back(
-            static_cast<long>(FirstWrite(protocol::CMD_SET_LIGHT_MODE, queued) - queued));
+        delays.push_back(FirstWrite(protocol::CMD_SET_LIGHT_MODE, queued) - queued);
     }
     // The apply button: from the click to the upload's first report.
-    Bus().ClearIoLog();
-    ASSERT_TRUE(IdleReadsAfter(0, 2));
-    const uint64_t clicked = clock.TickCount64();
+    HoldWorkerInTheIdleRead();
+    const uint64_t clicked = clock->TickCount64();
     window->Click(DeviceMainDlg::kApplyProfile);
+    ASSERT_TRUE(WaitFor([&] { return !window->boxes.empty() && ModalTitle().isEmpty(); }));
     const uint64_t first = FirstWrite(protocol::CMD_MACRO_DATA, clicked);
     ASSERT_NE(first, 0u);
-    delays.push_back(static_cast<long>(first - clicked));
-    ASSERT_TRUE(WaitFor([&] { return !window->boxes.empty() && ModalTitle().isEmpty(); }));
+    delays.push_back(first - clicked);
+    clock->SetSleepHook(nullptr);
 
-    std::printf("queue-to-first-exchange delays through the window (ms):");
-    for (long delay : delays) {
-        std::printf(" %ld", delay);
+    for (uint64_t delay : delays) {
+        EXPECT_LE(delay, uint64_t(app::NotificationPoller::kReadSliceMs))
+            << "a queued job does not wait behind the idle read";
     }
-    std::printf("\n");
-    const long worst = *std::max_element(delays.begin(), delays.end());
-    RecordProperty("worst_queue_delay_ms", static_cast<int>(worst));
-    EXPECT_LT(worst, 80) << "a queued job does not wait behind the idle read";
 }
 
 // The window's run is ended while an upload is slowed down by the mouse's latency: the window

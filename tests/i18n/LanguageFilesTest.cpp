@@ -27,8 +27,8 @@ constexpr int kUsedTextNumbers[] = {
     26, 27, 30,
     // Copy (also the copy-name suffix), paste, cut; insert step.
     31, 32, 36, 39,
-    // Connection states, Bluetooth notice, no-mouse banner.
-    50, 51, 52, 53, 54, 56, 57,
+    // Connection states, Bluetooth notice, no-mouse banner, no access to the mouse found.
+    50, 51, 52, 53, 54, 56, 57, 58, 59,
     // Tabs: home, buttons, performance, macros, settings.
     71, 72, 73, 74, 76,
     // Device functions 0x55 and 0xAA.
@@ -91,7 +91,7 @@ const Language kLanguages[] = {
 constexpr int kProfileNameNumbers[] = {800, 801, 811, 821, 831};
 
 // Latin words allowed in the Russian and Chinese files: units and technical names.
-const std::u16string kLatinWordsAllowed[] = {u"DPI", u"Hz", u"Bluetooth"};
+const std::u16string kLatinWordsAllowed[] = {u"DPI", u"Hz", u"Bluetooth", u"udev"};
 
 std::string PathOf(int id) {
     return std::string(VARNETH_BIN_DIR) + "/language/" + std::to_string(id) + ".lan";

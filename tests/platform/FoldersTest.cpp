@@ -38,6 +38,44 @@ TEST(Folders, ExeFolderIsTheFolderOfThisProgram) {
     EXPECT_TRUE(std::filesystem::exists(folder + "test_platform"));
 }
 
+// The program's data is found beside the executable (the build tree) and, for an installed
+// program, in share/varneth/ beside the executable's parent folder; beside wins.
+TEST(Folders, ResourceFolderBesideTheExecutableThenShare) {
+    struct Case {
+        const char* name;
+        bool beside;
+        bool shared;
+        const char* expected;  // relative to the tree
+    };
+    const Case cases[] = {
+        {"build tree", true, false, "bin/"},
+        {"installed", false, true, "share/varneth/"},
+        {"both: beside wins", true, true, "bin/"},
+        {"neither: beside", false, false, "bin/"},
+    };
+    for (const Case& c : cases) {
+        const std::string tree = MakeTempFolder("prefix") + "/";
+        std::filesystem::create_directories(tree + "bin");
+        std::filesystem::create_directories(tree + "share/varneth");
+        if (c.beside) {
+            ASSERT_TRUE(WriteFile(tree + "bin/config.xml", "<config/>"));
+        }
+        if (c.shared) {
+            ASSERT_TRUE(WriteFile(tree + "share/varneth/config.xml", "<config/>"));
+        }
+        EXPECT_EQ(platform::ResourceFolderFor(tree + "bin/"), tree + c.expected) << c.name;
+        EXPECT_EQ(platform::ResourceFolderFor(tree + "bin"), tree + c.expected) << c.name;
+    }
+    // A folder named like the catalogue is no catalogue.
+    const std::string tree = MakeTempFolder("prefix") + "/";
+    std::filesystem::create_directories(tree + "bin/config.xml");
+    std::filesystem::create_directories(tree + "share/varneth");
+    ASSERT_TRUE(WriteFile(tree + "share/varneth/config.xml", "<config/>"));
+    EXPECT_EQ(platform::ResourceFolderFor(tree + "bin/"), tree + "share/varneth/");
+    // This test program runs in the build tree, where the data is beside it.
+    EXPECT_EQ(platform::ResourceFolder(), platform::ExeFolder());
+}
+
 TEST(Folders, DataFolderFollowsTheDocumentsFolder) {
     {
         ScopedEnv documents("XDG_DOCUMENTS_DIR", "/srv/docs");

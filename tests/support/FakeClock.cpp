@@ -12,9 +12,22 @@ uint64_t FakeClock::TickCount64() {
 }
 
 void FakeClock::Sleep(uint32_t ms) {
+    std::function<void(uint32_t)> hook;
+    {
+        std::lock_guard lock(m_mutex);
+        hook = m_hook;
+    }
+    if (hook) {
+        hook(ms);
+    }
     std::lock_guard lock(m_mutex);
     m_now += ms;
     m_sleeps.push_back(ms);
+}
+
+void FakeClock::SetSleepHook(std::function<void(uint32_t ms)> hook) {
+    std::lock_guard lock(m_mutex);
+    m_hook = std::move(hook);
 }
 
 void FakeClock::Advance(uint64_t ms) {

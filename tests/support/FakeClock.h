@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -19,6 +20,11 @@ class FakeClock final : public base::Clock {
     // Advances the time by ms and records the sleep; never blocks.
     void Sleep(uint32_t ms) override;
 
+    // Called by every Sleep first, on the sleeping thread, before the time moves on and without
+    // the clock's lock held: a test acts at the start of a wait (queues a job at the start of a
+    // read's slice) and may read or advance the clock. Empty: none.
+    void SetSleepHook(std::function<void(uint32_t ms)> hook);
+
     void Advance(uint64_t ms);
     // The sleeps made so far, in order.
     std::vector<uint32_t> Sleeps() const;
@@ -28,6 +34,7 @@ class FakeClock final : public base::Clock {
     mutable std::mutex m_mutex;
     uint64_t m_now;
     std::vector<uint32_t> m_sleeps;
+    std::function<void(uint32_t)> m_hook;
 };
 
 // Installs a FakeClock as the program's clock for its lifetime and restores the real one after.

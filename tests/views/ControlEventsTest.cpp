@@ -54,9 +54,19 @@ void ClickCentre(QWidget* widget) {
 
 }  // namespace
 
+// The kinds of control the windows are built with, by the names the windows use.
+constexpr const char* kNamedKinds[] = {
+    "MText",        "MPicture",      "CArea",       "CRoundArea",   "MButton",
+    "CImageButton", "CHelpButton",   "CIconButton", "CRadioButton", "ColorButtonEx",
+    "CCheckButton", "CSwitchButton", "MComboBox",   "MEdit",        "NumberEdit",
+    "DPISlider",    "DPIControl",    "MTabCtrl",    "MTabLayout",   "MouseCtrl",
+    "BatteryCtrl",  "CDeviceState",  "MacroList",   "CRecordList",  "CGifPicture",
+};
+
 TEST(ControlFactory, EveryKindIsCreatedWithItsIdRectangleTitleAndState) {
-    for (const QString& kind : ControlFactory::Kinds()) {
-        SCOPED_TRACE(kind.toStdString());
+    for (const char* name : kNamedKinds) {
+        const QString kind = QString::fromLatin1(name);
+        SCOPED_TRACE(name);
         RecordingWindow window;
         MControl* visible = nullptr;
         MControl* hidden = nullptr;
@@ -67,6 +77,9 @@ TEST(ControlFactory, EveryKindIsCreatedWithItsIdRectangleTitleAndState) {
         ASSERT_TRUE(window.CreateShown());
         ASSERT_NE(visible, nullptr);
         EXPECT_EQ(visible->Kind(), kind);
+        // Made as the class of that name, which typed creation (pages::Create<T>) relies on.
+        EXPECT_EQ(QString::fromLatin1(visible->metaObject()->className()),
+                  QStringLiteral("PeliskUI::") + kind);
         EXPECT_EQ(window.GetControl(5), visible);
         EXPECT_EQ(visible->geometry(), QRect(10, 20, 100, 40));
         EXPECT_TRUE(visible->isVisible());

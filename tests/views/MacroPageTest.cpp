@@ -18,7 +18,7 @@
 #include "support/FakeClock.h"
 #include "support/TempHome.h"
 #include "views/DeviceMainDlg.h"
-#include "views/pages/MacroPage.h"
+#include "views/MacroPage.h"
 #include "views/peliskui/CIconButton.h"
 #include "views/peliskui/CRadioButton.h"
 #include "views/peliskui/CRecordList.h"

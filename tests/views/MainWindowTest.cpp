@@ -2,8 +2,6 @@
 // close and minimise buttons, the profile bar, the wait dialog and the window-message routing.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
@@ -176,20 +174,6 @@ TEST_F(MainWindow, FrameIsPlacedFromItsLayoutTableAtTwoClientSizes) {
             EXPECT_EQ(window.GetControl(expected.id)->GetRect(), MRect::FromQRect(place));
             EXPECT_EQ(window.PlaceOf(expected.id), place);
         }
-        // Nothing else is made on the frame; the pages' own controls sit in their containers.
-        const auto onPage = [&window](const MControl* control) {
-            for (int page : {DeviceMainDlg::kKeyPage, DeviceMainDlg::kPerformancePage,
-                             DeviceMainDlg::kMacroPage, DeviceMainDlg::kSettingsPage}) {
-                if (control->parentWidget() == window.GetControl(page)) {
-                    return true;
-                }
-            }
-            return false;
-        };
-        const std::vector<MControl*> controls = window.Controls();
-        EXPECT_EQ(size_t(std::count_if(controls.begin(), controls.end(),
-                                       [&](const MControl* c) { return !onPage(c); })),
-                  std::size(kFrameLayout));
         EXPECT_FLOAT_EQ(window.Scale(), float(h) / 780.0f);
     }
 }

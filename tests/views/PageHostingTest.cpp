@@ -154,3 +154,29 @@ TEST_F(PageHosting, ThePageTextRowsFollowTheLanguage) {
 }
 
 }  // namespace
+
+namespace {
+
+// A page plugged into a second window (after the first is gone) is built afresh on it and
+// calls the second window's services.
+TEST(PageReuse, APagePluggedIntoALaterWindowIsBuiltAfreshForIt) {
+    i18n::SetCurrentLanguage(i18n::kEnglish);
+    SamplePage page;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        FakePageServices services;
+        DeviceMainDlg window(nullptr);
+        window.SetPageServices(&services);
+        window.SetPage(DeviceMainDlg::kTabPerformance, &page);
+        ASSERT_TRUE(window.Create(nullptr, QStringLiteral("Varneth software"), 0x96000000u, 0,
+                                  {0, 0, 1121, 780}));
+        MControl* reset = window.GetControl(SamplePage::kReset);
+        ASSERT_NE(reset, nullptr);
+        EXPECT_EQ(reset->GetRect(), (MRect{1121 - 76, 167, 1121 - 60, 183}));
+        reset->Click();
+        EXPECT_EQ(services.boxes.size(), 1u);
+        EXPECT_EQ(services.jobs.size(), 1u);
+    }
+}
+
+}  // namespace

@@ -286,11 +286,12 @@ TEST_F(Skins, CalloutPointsLandOnTheMousePicture) {
 
     RecordingWindow window;
     window.SetBKColor(0xFF0F161E);
-    window.build = [](RecordingWindow& w) {
+    MouseCtrl* callouts = nullptr;
+    window.build = [&callouts](RecordingWindow& w) {
         auto* picture = static_cast<MPicture*>(
             w.CreateArea(QStringLiteral("MPicture"), 86, {190, 20, 450, 390}, QString()));
         picture->SetImage(QStringLiteral("device\\img_mouse.png"));
-        auto* callouts = static_cast<MouseCtrl*>(
+        callouts = static_cast<MouseCtrl*>(
             w.CreateArea(QStringLiteral("MouseCtrl"), 87, {20, 20, 620, 400}, QString()));
         callouts->SetImage(QStringLiteral("img_key_bkg.png"), 2);
         const struct {
@@ -315,8 +316,33 @@ TEST_F(Skins, CalloutPointsLandOnTheMousePicture) {
     ASSERT_TRUE(
         window.Create(nullptr, QStringLiteral("callouts"), kStylePopup, 0, {0, 0, 640, 420}));
     window.GetSafeHwnd()->show();
+    ASSERT_NE(callouts, nullptr);
+    ASSERT_EQ(callouts->GetItemCount(), 7);
+    const QImage with = window.GetSafeHwnd()->grab().toImage();
     if (const char* folder = std::getenv("VARNETH_VIEWS_GALLERY")) {
-        window.GetSafeHwnd()->grab().save(QString::fromLocal8Bit(folder) +
-                                          QStringLiteral("/callouts.png"));
+        with.save(QString::fromLocal8Bit(folder) + QStringLiteral("/callouts.png"));
+    }
+    callouts->SetVisible(false);
+    const QImage without = window.GetSafeHwnd()->grab().toImage();
+    ASSERT_EQ(with.size(), without.size());
+
+    // Each callout marks its point on the drawn mouse; the caption boxes stay inside the
+    // control and never cover one another.
+    const QPoint controlOrigin(20, 20);
+    for (int i = 0; i < callouts->GetItemCount(); ++i) {
+        SCOPED_TRACE(i);
+        const QPoint at = onMouse[i] + controlOrigin;
+        int marked = 0;
+        for (int dy = -5; dy <= 5; ++dy) {
+            for (int dx = -5; dx <= 5; ++dx) {
+                marked += with.pixel(at + QPoint(dx, dy)) != without.pixel(at + QPoint(dx, dy));
+            }
+        }
+        EXPECT_GT(marked, 10);
+        const QRect box = callouts->ItemBox(i);
+        EXPECT_TRUE(callouts->rect().contains(box));
+        for (int j = 0; j < i; ++j) {
+            EXPECT_FALSE(box.intersects(callouts->ItemBox(j))) << "box " << j;
+        }
     }
 }

@@ -559,15 +559,29 @@ QImage SettingsIcon() {
 }
 
 QImage AppIcon() {
-    QImage image = NewImage(64, 64);
+    return ApplicationIcon(64);
+}
+
+}  // namespace
+
+QImage ApplicationIcon(int side) {
+    // Drawn on a 64-unit square and scaled, with the glyph drawn at the final size so that large
+    // icons stay sharp.
+    const qreal unit = side / 64.0;
+    QImage image = NewImage(side, side);
     QPainter p(&image);
     Prepare(p);
+    p.save();
+    p.scale(unit, unit);
     GradientPanel(p, QRectF(2, 2, 60, 60), 14, QColor(0x1B, 0x2A, 0x38), QColor(0x0C, 0x13, 0x1A),
                   kAccent, 1.5);
-    const QImage glyph = DrawMouseGlyph(44, kAccent);
-    p.drawImage(QPointF(10, 10), glyph);
+    p.restore();
+    const QImage glyph = DrawMouseGlyph(qRound(44 * unit), kAccent);
+    p.drawImage(QPointF(10 * unit, 10 * unit), glyph);
     return image;
 }
+
+namespace {
 
 // Frames: delay, key press, key release, mouse press, mouse release, move.
 QImage RecordIcons() {

@@ -41,7 +41,7 @@ void Manager::SetSkinFolder(const QString& folder) {
 
 QString Manager::SkinFolder() {
     if (SkinFolderStorage().isEmpty()) {
-        SkinFolderStorage() = QString::fromStdString(platform::ExeFolder());
+        SkinFolderStorage() = QString::fromStdString(platform::ResourceFolder());
     }
     return SkinFolderStorage();
 }

@@ -21,6 +21,9 @@ struct CapturedInput;
 // The rules (limits, labels, stamps, the recorder, new/copy/rename) are the core's
 // (settings::MacroStepList, MacroRecorder, MacroLibrary); this page turns control events into
 // their calls and shows their results.
+//
+// The window makes one and plugs it into its tab (DeviceMainDlg's constructor); how a page is
+// written is in views/MainWindowPage.h.
 class MacroPage final : public MainWindowPage {
   public:
     enum ControlId {

@@ -1,4 +1,4 @@
-#include "views/pages/MacroPage.h"
+#include "views/MacroPage.h"
 
 #include <QCursor>
 #include <QRect>

@@ -1,15 +1,19 @@
-#include "views/VirtualDeviceNotices.h"
+#include "sim/VirtualDeviceNotices.h"
 
-namespace views {
+namespace sim {
 
-VirtualDeviceNotices::VirtualDeviceNotices(sim::VirtualHidBackend& backend)
+VirtualDeviceNotices::VirtualDeviceNotices(VirtualHidBackend& backend)
     : m_state(std::make_shared<State>(backend)) {}
 
 VirtualDeviceNotices::~VirtualDeviceNotices() {
     Stop();
 }
 
-void VirtualDeviceNotices::Start(platform::DeviceNoticeHandler handler) {
+bool VirtualDeviceNotices::Start(platform::DeviceNoticeHandler handler) {
+    if (m_started) {
+        return true;
+    }
+    m_started = true;
     {
         std::lock_guard lock(m_state->mutex);
         m_state->handler = std::move(handler);
@@ -26,15 +30,20 @@ void VirtualDeviceNotices::Start(platform::DeviceNoticeHandler handler) {
         [state = m_state](const std::string& path, bool arrived) {
             OnPlug(*state, path, arrived);
         });
+    return true;
 }
 
 void VirtualDeviceNotices::Stop() {
+    if (!m_started) {
+        return;
+    }
+    m_started = false;
     m_state->backend.Bus().SetPlugListener(nullptr);
     std::lock_guard lock(m_state->mutex);
     m_state->handler = nullptr;
 }
 
-std::vector<platform::DeviceNotice> VirtualDeviceNotices::Describe(sim::VirtualHidBackend& backend,
+std::vector<platform::DeviceNotice> VirtualDeviceNotices::Describe(VirtualHidBackend& backend,
                                                                    const std::string& path) {
     std::vector<platform::DeviceNotice> notices;
     for (const platform::HidDeviceInfo& record : backend.Enumerate().devices) {
@@ -79,4 +88,4 @@ void VirtualDeviceNotices::OnPlug(State& state, const std::string& path, bool ar
     }
 }
 
-}  // namespace views
+}  // namespace sim
