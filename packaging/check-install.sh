@@ -37,6 +37,18 @@ export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DOCUMENTS_DIR=$home/Document
   XDG_DATA_HOME=$home/.local/share XDG_RUNTIME_DIR=$home/run LANGUAGE=en_US VARNETH_TRACE=
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
+# Both programs name their version and the installed catalogue's.
+for program in varneth varneth-cli; do
+  version=$(QT_QPA_PLATFORM=offscreen "$prefix/bin/$program" --version) ||
+    fail "$program --version failed"
+  grep -Eqx "$program [0-9]+\.[0-9]+\.[0-9]+" <<<"$version" ||
+    fail "$program --version names no program version: $version"
+  catalogue=$(grep "^software version: " <<<"$version")
+  [[ $catalogue =~ ^software\ version:\ [0-9.]+\ \(device\ catalogue\ (.*)\)$ ]] &&
+    [ "${BASH_REMATCH[1]}" = "$prefix/share/varneth/config.xml" ] ||
+    fail "$program --version did not read the installed catalogue: $version"
+done
+
 # The catalogue and the English texts come from share/varneth.
 status=$("$prefix/bin/varneth-cli" --simulate status) || fail "varneth-cli --simulate status failed"
 grep -qx "connection: wired" <<<"$status" || fail "the installed varneth-cli found no mouse: $status"

@@ -43,7 +43,7 @@ void CliSession::RunQueuedJobs() {
 
 std::string CliSession::DeviceRefusal() const {
     if (!m_controller->IsConnected()) {
-        const std::vector<std::string> denied = device::DeviceManager::Instance().DeniedNodes();
+        const std::vector<std::string> denied = m_manager.DeniedNodes();
         return denied.empty() ? "no mouse is connected" : device::UdevRules::AccessAdvice(denied);
     }
     if (!m_controller->IsOnline()) {

@@ -1,5 +1,6 @@
 #include "i18n/LanguageFile.h"
 
+#include <mutex>
 #include <optional>
 
 #include "base/Utf.h"
@@ -75,8 +76,36 @@ std::optional<std::u16string> ReadLanguageText(const std::string& path) {
 
 }  // namespace
 
+namespace {
+
+std::mutex g_folderMutex;
+std::string g_folder;  // empty: beside the executable
+
+}  // namespace
+
+std::string LanguageFolder() {
+    {
+        std::lock_guard lock(g_folderMutex);
+        if (!g_folder.empty()) {
+            return g_folder;
+        }
+    }
+    return platform::ResourceFolder() + "language/";
+}
+
+void SetLanguageFolder(const std::string& folder) {
+    {
+        std::lock_guard lock(g_folderMutex);
+        g_folder = folder;
+        if (!g_folder.empty() && g_folder.back() != '/') {
+            g_folder += '/';
+        }
+    }
+    ReloadTexts();
+}
+
 std::string LanguageFilePath(int languageId) {
-    return platform::ResourceFolder() + "language/" + std::to_string(languageId) + ".lan";
+    return LanguageFolder() + std::to_string(languageId) + ".lan";
 }
 
 SectionTexts ReadSection(const std::string& path, std::u16string_view section) {

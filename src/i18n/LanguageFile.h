@@ -14,7 +14,14 @@ inline constexpr size_t kMaxTextLength = 259;
 // gives the texts it starts with instead of none.
 inline constexpr size_t kMaxLanguageFileRead = 16 * 1024 * 1024;
 
-// The language file of a language: ResourceFolder() + "language/<id>.lan".
+// The folder the language files are read from, ending in '/': ResourceFolder() + "language/" unless
+// another folder was set. Safe from any thread.
+std::string LanguageFolder();
+// Reads the language files from `folder` from now on (empty: back to the program's own) and forgets
+// the kept sections. Tests point it at a copy they may change.
+void SetLanguageFolder(const std::string& folder);
+
+// The language file of a language: LanguageFolder() + "<id>.lan".
 std::string LanguageFilePath(int languageId);
 
 // Text `key` of `section` ("LAN") in the current language's file; empty when the file, the

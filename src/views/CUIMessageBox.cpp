@@ -1,5 +1,9 @@
 #include "views/CUIMessageBox.h"
 
+#include <QKeyEvent>
+#include <QObject>
+#include <QWidget>
+
 #include "i18n/LanguageFile.h"
 #include "views/peliskui/MButton.h"
 #include "views/peliskui/MEvent.h"
@@ -18,6 +22,52 @@ enum ControlId { kCaption = 31, kMessage = 32, kFirstButton = 33, kSecondButton 
 QString Text(int key) {
     return QString::fromStdU16String(i18n::LoadText(key));
 }
+
+// The box's keys, seen on its window (a key a button does not take goes on to the window):
+// Enter and Return press the button that has the focus (the first one when the box opens),
+// Escape answers Cancel, or OK in a box that has only that button.
+class BoxKeys final : public QObject {
+  public:
+    BoxKeys(QWidget* window, MWindow& box) : QObject(window), m_window(window), m_box(box) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != m_window || event->type() != QEvent::KeyPress) {
+            return false;
+        }
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Space:
+                if (MButton* focused = FocusedButton()) {
+                    focused->Click();
+                } else if (MControl* first = m_box.GetControl(kFirstButton)) {
+                    first->Click();
+                }
+                return true;
+            case Qt::Key_Escape:
+                if (MControl* cancel = m_box.GetControl(kSecondButton)) {
+                    cancel->Click();
+                } else if (MControl* ok = m_box.GetControl(kFirstButton)) {
+                    ok->Click();
+                } else {
+                    m_box.DoCancel();  // a box without buttons can still be closed
+                }
+                return true;
+            default:
+                return false;
+        }
+    }
+
+  private:
+    MButton* FocusedButton() const {
+        auto* focused = qobject_cast<MButton*>(m_window->focusWidget());
+        return focused && focused->hasFocus() ? focused : nullptr;
+    }
+
+    QWidget* m_window;
+    MWindow& m_box;
+};
 
 }  // namespace
 
@@ -48,6 +98,26 @@ void CUIMessageBox::OnInitDialog() {
     SetLayeredWindow(true);
     SetTopmost(true);
     MDialog::OnInitDialog();
+    QWidget* window = GetSafeHwnd();
+    if (!window) {
+        return;
+    }
+    window->installEventFilter(new BoxKeys(window, *this));
+    // The buttons take the keyboard's focus in order (Tab moves it); the first has it at once
+    // and shows it, so Enter visibly means OK.
+    QWidget* previous = nullptr;
+    for (int id : {kFirstButton, kSecondButton}) {
+        if (MControl* button = GetControl(id)) {
+            button->setFocusPolicy(Qt::StrongFocus);
+            if (previous) {
+                QWidget::setTabOrder(previous, button);
+            }
+            previous = button;
+        }
+    }
+    if (MControl* first = GetControl(kFirstButton)) {
+        first->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void CUIMessageBox::InitUI() {

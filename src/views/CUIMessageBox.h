@@ -7,6 +7,10 @@
 // The program's message box: a caption, a message and one button (style 0, notices) or two
 // buttons (style 4, confirmations). The run ends with 1 when the first button (OK) is pressed
 // and 2 when the second (Cancel) is. Any other style shows no button.
+//
+// The keyboard answers too: the first button has the focus when the box opens and shows it;
+// Tab moves it; Enter (or Space) presses the button that has it, Escape presses Cancel, or OK
+// in a box with one button (a box without buttons ends with Cancel).
 class CUIMessageBox : public PeliskUI::MDialog {
   public:
     static constexpr int kStyleOk = 0;

@@ -1,6 +1,8 @@
 #include "views/DeviceMainDlg.h"
 
 #include <QCoreApplication>
+#include <QCursor>
+#include <QFile>
 #include <QFileDialog>
 #include <QMetaObject>
 #include <QPointer>
@@ -12,10 +14,17 @@
 #include <utility>
 
 #include "app/DeviceCommand.h"
+#include "app/DeviceStartup.h"
 #include "base/Log.h"
+#include "device/DeviceCatalogue.h"
+#include "exchange/ProfileExchange.h"
+#include "i18n/Language.h"
 #include "i18n/LanguageFile.h"
 #include "i18n/WindowTexts.h"
 #include "input/InputCapture.h"
+#include "platform/Autostart.h"
+#include "platform/DesktopMouseSettings.h"
+#include "platform/SettingsKey.h"
 #include "platform/SingleInstance.h"
 #include "views/CUIMessageBox.h"
 #include "views/KeyPage.h"
@@ -36,6 +45,7 @@
 #include "views/peliskui/MTabCtrl.h"
 #include "views/peliskui/MTabLayout.h"
 #include "views/peliskui/MText.h"
+#include "views/peliskui/Manager.h"
 #include "views/peliskui/MenuWnd.h"
 #include "views/peliskui/Theme.h"
 
@@ -52,6 +62,20 @@ const QString kDefaultFace = QStringLiteral("Open Sans Semibold");
 // wParam of UM_PROFILE_MENU.
 constexpr uint64_t kProfileMenuImport = 1;
 constexpr uint64_t kProfileMenuExport = 2;
+
+// The tray icon's menu: its one entry ends the program. The choice comes back as a command
+// message carrying the entry's identifier (lParam as the menu answers it, wParam as a command
+// message from elsewhere carries it).
+constexpr uint32_t kCommandMessage = 0x0111;
+constexpr int kTrayMenuExit = 100;
+constexpr int kTrayMenuExitText = 12;
+constexpr int kTrayMenuWidth = 140;
+
+// The profile exchange file's dialogs.
+const pages::FileFilter kProfileExportFilter{QStringLiteral("Profile (*.xml)"),
+                                             QStringLiteral("*.xml")};
+const pages::FileFilter kProfileImportFilter{QStringLiteral("MouseKey (*.xml)"),
+                                             QStringLiteral("*.xml")};
 constexpr uint32_t kBatteryTextColor = 0xFF3E556D;
 
 // The tab strip, in strip order: item identifier, caption text, icon, page container.
@@ -155,6 +179,12 @@ void DeviceMainDlg::OnInitDialog() {
     EnableWndDrag(true);
     MDialog::OnInitDialog();
     SetIcon(QStringLiteral("icon\\app_icon.png"));
+    if (QWidget* widget = GetSafeHwnd()) {
+        // Clicks on the icon reach the window as UM_TRAY_NOTIFY, as other notices do.
+        m_tray.Install(widget->windowIcon(), [this](int64_t mouseMessage) {
+            PostWindowMessage(app::UM_TRAY_NOTIFY, 0, mouseMessage);
+        });
+    }
 
     // From now on a second start finds this window.
     if (m_instance) {
@@ -296,6 +326,16 @@ void DeviceMainDlg::BindFrame(pages::ControlRouter& router) {
     router.Bind(kImportProfile, OnClick([this] { OnImportProfile(); }));
     router.Bind(kExportProfile, OnClick([this] { OnExportProfile(); }));
 
+    router.BindMessage(app::UM_TRAY_NOTIFY, [this](uint64_t, int64_t lparam) -> int64_t {
+        OnTrayClick(lparam);
+        return 0;
+    });
+    router.BindMessage(kCommandMessage, [this](uint64_t wparam, int64_t lparam) -> int64_t {
+        if (wparam == kTrayMenuExit || lparam == kTrayMenuExit) {
+            ExitProgram();
+        }
+        return 0;
+    });
     router.BindMessage(app::UM_TRAY_EXIT, [this](uint64_t, int64_t lparam) -> int64_t {
         if (lparam == app::kTrayExitParam) {
             ExitProgram();
@@ -363,6 +403,7 @@ int DeviceMainDlg::OnNcActivate(bool) {
 void DeviceMainDlg::OnTimer(int) {}
 
 void DeviceMainDlg::OnDestroy() {
+    m_tray.Remove();
     if (m_instance) {
         m_instance->StopListening();
     }
@@ -472,7 +513,18 @@ QString DeviceMainDlg::OpenFile(const pages::FileFilter& filter) {
 }
 
 QString DeviceMainDlg::SaveFile(const pages::FileFilter& filter, const QString& suggestedName) {
-    return QFileDialog::getSaveFileName(GetSafeHwnd(), QString(), suggestedName, QtFilter(filter));
+    QFileDialog dialog(GetSafeHwnd(), QString(), suggestedName, QtFilter(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // A name typed without an extension gets the filter's ("*.xml" gives ".xml"), before the
+    // dialog asks about replacing an existing file of that name.
+    if (filter.pattern.startsWith(QStringLiteral("*.")) && !filter.pattern.contains(u' ')) {
+        dialog.setDefaultSuffix(filter.pattern.mid(2));
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return QString();
+    }
+    return dialog.selectedFiles().constFirst();
 }
 
 QString DeviceMainDlg::ChooseFolder(const QString& title) {
@@ -518,13 +570,119 @@ int DeviceMainDlg::ShowMessageBox(int messageKey, int captionKey, int style) {
 
 void DeviceMainDlg::ExitProgram() {
     // The process ends at once, as a close of the program does: no window teardown, no
-    // shutdown steps. The activation socket is removed first so the next start finds no stale
-    // channel.
+    // shutdown steps. The tray icon is taken out and the activation socket removed first, so
+    // no dead icon stays in the tray and the next start finds no stale channel.
+    m_tray.Remove();
     if (m_instance) {
         m_instance->StopListening();
     }
     std::fflush(nullptr);
+    if (m_processEnd) {
+        m_processEnd();
+        return;
+    }
     std::_Exit(0);
+}
+
+void DeviceMainDlg::SetTrayIcon(std::unique_ptr<views::TrayIcon> icon) {
+    m_tray = views::WindowTray(std::move(icon));
+}
+
+void DeviceMainDlg::OnTrayClick(int64_t mouseMessage) {
+    switch (mouseMessage) {
+        case views::TrayIcon::kLeftButtonDown:
+        case views::TrayIcon::kLeftDoubleClick:
+            // Back from the tray (also when the program was started hidden), in front.
+            Activate();
+            if (QWidget* widget = GetSafeHwnd()) {
+                widget->update();
+            }
+            break;
+        case views::TrayIcon::kRightButtonUp:
+            ShowMenu({QCursor::pos(),
+                      kTrayMenuWidth,
+                      kCommandMessage,
+                      {{kTrayMenuExit, kTrayMenuExitText}}});
+            break;
+        default:
+            break;
+    }
+}
+
+QString DeviceMainDlg::SoftwareVersion() const {
+    if (!m_softwareVersion) {
+        device::DeviceCatalogue catalogue;
+        catalogue.Read(device::DeviceCatalogue::DefaultPath());
+        m_softwareVersion = QString::fromStdU16String(catalogue.Software().version);
+    }
+    return *m_softwareVersion;
+}
+
+bool DeviceMainDlg::IsAutostartEnabled() const {
+    return platform::IsAutostartEnabled();
+}
+
+bool DeviceMainDlg::SetAutostart(bool enabled) {
+    const bool done = enabled ? platform::EnableAutostart() : platform::DisableAutostart();
+    if (!done) {
+        base::LogLine(std::string("autostart: the entry ") + platform::AutostartEntryPath() +
+                      (enabled ? " could not be written" : " could not be removed"));
+    }
+    return done;
+}
+
+bool DeviceMainDlg::OpenMouseSettings() {
+    return platform::OpenDesktopMouseSettings();
+}
+
+void DeviceMainDlg::ChangeLanguage(int languageId) {
+    i18n::SetCurrentLanguage(languageId);
+    platform::WriteLanguageSetting(languageId);
+    Manager::SetFontName(kDefaultFace);
+    SetFontNames(kDefaultFace, kDefaultFace);
+    ApplyTexts();
+}
+
+bool DeviceMainDlg::FactoryReset() {
+    if (!m_device) {
+        return false;
+    }
+    app::FactoryReset(m_device->Controller(), m_device->Catalogue(), m_device->Database());
+    return true;
+}
+
+void DeviceMainDlg::OnExportProfile() {
+    pages::PageServices& services = Services();
+    const QString path = services.SaveFile(kProfileExportFilter, QString());
+    if (path.isEmpty()) {
+        return;
+    }
+    store::ProfileDatabase& database = services.Store();
+    const int profile = services.CurrentProfile();
+    if (!exchange::ExportProfile(database, profile, exchange::ProfileTitle(database, profile),
+                                 QFile::encodeName(path).toStdString())) {
+        base::LogLine("profile export: cannot write " + path.toStdString());
+    }
+}
+
+void DeviceMainDlg::OnImportProfile() {
+    pages::PageServices& services = Services();
+    const QString path = services.OpenFile(kProfileImportFilter);
+    if (path.isEmpty()) {
+        return;
+    }
+    const exchange::ImportStatus status = exchange::ImportProfile(
+        services.Store(), services.CurrentProfile(), QFile::encodeName(path).toStdString());
+    if (status != exchange::ImportStatus::Imported) {
+        base::LogLine("profile import: " + path.toStdString() + " was not read; nothing changed");
+        return;
+    }
+    // The worker reloads the profile list and refreshes every page from the store; while no
+    // mouse is connected it would drop that job, so the pages are told here instead.
+    if (!services.QueueJob(app::JOB_RELOAD_PROFILE, pages::JobWait::kNoWait)) {
+        NotifyStoreChanged(app::StoreChange::kProfiles | app::StoreChange::kButtons |
+                           app::StoreChange::kMacros | app::StoreChange::kPerformance);
+    }
 }
 
 int DeviceMainDlg::StateFrameOf(int textKey) {
@@ -538,6 +696,7 @@ int DeviceMainDlg::StateFrameOf(int textKey) {
 
 void DeviceMainDlg::ShowDeviceStatus(int textKey) {
     m_statusKey = textKey;
+    m_tray.ShowStatus(textKey);
     if (auto* state = GetControlAs<CDeviceState>(kDeviceState)) {
         state->SetTitle(Text(textKey));
         state->SetState(StateFrameOf(textKey));
@@ -583,6 +742,7 @@ void DeviceMainDlg::ShowBluetoothNotice(bool shown) {
 }
 
 void DeviceMainDlg::SetBatteryInfo(int level, bool charging) {
+    m_tray.ShowBattery(level, charging);
     if (auto* battery = GetControlAs<BatteryCtrl>(kBattery)) {
         battery->SetBatteryInfo(level, charging);
     }
@@ -639,6 +799,9 @@ void DeviceMainDlg::EndWaitDialog() {
 }
 
 void DeviceMainDlg::ApplyTexts() {
+    // Every text is read from the language file again, so an edited file shows now.
+    i18n::ReloadTexts();
+    // The state text the connection shows now (a receiver without its mouse keeps saying so).
     if (auto* state = m_frame.Get<CDeviceState>(kDeviceState)) {
         state->SetFontName(m_titleFontName);
         state->SetTitle(Text(m_statusKey));
@@ -649,5 +812,11 @@ void DeviceMainDlg::ApplyTexts() {
         banner->SetTitle(Text(m_bannerKey));
     }
     ForEachPage([](MainWindowPage& page) { page.ApplyTexts(); });
-    UpdateOverlay();
+    m_tray.ApplyTexts();
+    // Columns that follow the language move with it.
+    if (!m_frame.Rows().empty() && m_client.Width() > 0) {
+        UISize(m_client);
+    } else {
+        UpdateOverlay();
+    }
 }

@@ -5,10 +5,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/StoreChange.h"
 #include "views/HomePage.h"
+#include "views/TrayIcon.h"
+#include "views/WindowTray.h"
 #include "views/pages/ControlRouter.h"
 #include "views/pages/ControlTable.h"
 #include "views/pages/PageServices.h"
@@ -110,6 +113,15 @@ class DeviceMainDlg : public PeliskUI::MDialog, public pages::PageServices {
     void SetDeviceSide(views::MainWindowDevice* device) { m_device = device; }
     views::MainWindowDevice* DeviceSide() const { return m_device; }
 
+    // The icon in the desktop's tray (views::MakeDesktopTrayIcon, or a test's). Before Create;
+    // without one the window has no tray icon. The icon is put into the tray when the window
+    // is initialised and taken out when the program ends.
+    void SetTrayIcon(std::unique_ptr<views::TrayIcon> icon);
+    const views::WindowTray& Tray() const { return m_tray; }
+    // How ExitProgram ends the process once the tray icon is gone: by default at once with
+    // status 0. Tests note the end instead.
+    void SetProcessEnd(std::function<void()> end) { m_processEnd = std::move(end); }
+
     // The two face-name settings of the window (TitleFontName, TextFontName below).
     void SetFontNames(const QString& title, const QString& text);
     // Client height / 780, recomputed at every placement.
@@ -145,9 +157,10 @@ class DeviceMainDlg : public PeliskUI::MDialog, public pages::PageServices {
     void EndWaitDialogFor(int code);
     bool IsWaitDialogShown() const { return m_waitDialog != nullptr; }
 
-    // Sets every text of the frame, the tab strip and the pages in the current language: the
-    // device-state indicator's status, the frame's text rows (i18n::FrameTextRows), then every
-    // page's rows.
+    // Sets every text of the frame, the tab strip and the pages in the current language, read
+    // afresh from its language file: the device-state indicator's font and status, the frame's
+    // text rows (i18n::FrameTextRows), every page's rows and the tray icon's tooltip. Then the
+    // pages are placed again, since some of their columns follow the language.
     virtual void ApplyTexts();
 
     // ---- pages::PageServices ----
@@ -177,6 +190,15 @@ class DeviceMainDlg : public PeliskUI::MDialog, public pages::PageServices {
     void EnableTabStrip(bool enabled) override;
     QString TitleFontName() const override { return m_titleFontName; }
     QString TextFontName() const override { return m_textFontName; }
+    QString SoftwareVersion() const override;
+    bool IsAutostartEnabled() const override;
+    bool SetAutostart(bool enabled) override;
+    bool OpenMouseSettings() override;
+    // Makes `languageId` the interface language: stored for the next start, the control
+    // layer's default face and both face names of the window set to "Open Sans Semibold",
+    // then ApplyTexts.
+    void ChangeLanguage(int languageId) override;
+    bool FactoryReset() override;
 
   protected:
     int64_t OnWindowMessage(uint32_t message, uint64_t wparam, int64_t lparam) override;
@@ -195,15 +217,21 @@ class DeviceMainDlg : public PeliskUI::MDialog, public pages::PageServices {
     virtual bool QueueDeviceJob(int code);
     // Restores the active profile's defaults in the store before JOB_RESET_PROFILE is queued.
     virtual void OnRestoreDefaults();
-    virtual void OnImportProfile() {}
-    virtual void OnExportProfile() {}
-    // Ends the program at once (close button, exit requests).
+    // Profile import and export (buttons 91 and 92, UM_PROFILE_MENU): a file chosen in the
+    // file dialog of the services is read into the current profile, after which the pages
+    // show the store again, or the current profile is written to it. A file that is not a
+    // profile file changes nothing; nothing is said either way.
+    virtual void OnImportProfile();
+    virtual void OnExportProfile();
+    // Ends the program at once (close button, tray menu, exit requests): the tray icon is
+    // taken out, the single-instance channel closed and the process ended.
     virtual void ExitProgram();
 
   private:
     void DescribeFrame(pages::ControlTable& table);
     void BindFrame(pages::ControlRouter& router);
     void UpdateOverlay();
+    void OnTrayClick(int64_t mouseMessage);
     MainWindowPage* PageOf(int tabItem) const;
 
     platform::SingleInstance* m_instance;
@@ -224,6 +252,9 @@ class DeviceMainDlg : public PeliskUI::MDialog, public pages::PageServices {
     int m_statusKey = 50;
     int m_bannerKey = 57;  // text of the no-device banner
     bool m_bluetoothNotice = false;
+    views::WindowTray m_tray;
+    std::function<void()> m_processEnd;
+    mutable std::optional<QString> m_softwareVersion;  // read from the catalogue when first asked
     WaitDlg* m_waitDialog = nullptr;
     int m_waitCode = 0;  // the job the shown wait dialog waits for; 0 for any
     // Capture: the source, the one the window made itself, the running capture, its handler,

@@ -18,6 +18,7 @@
 #include "views/DeviceMainDlg.h"
 #include "views/MainWindowDevice.h"
 #include "views/TabScreenshots.h"
+#include "views/TrayIcon.h"
 #include "views/peliskui/Manager.h"
 
 namespace views {
@@ -168,6 +169,15 @@ int RunWindowProgram(int argc, char** argv, const WindowRunOptions& options,
     const std::unique_ptr<MainWindowDevice> device = MakeDeviceSide(*devices);
     DeviceMainDlg window(&instance);
     window.SetDeviceSide(device.get());
+    // Where the desktop has a tray, the program shows its icon there; a window started hidden
+    // comes back from it. Without a tray only a second start brings that window forward.
+    std::unique_ptr<TrayIcon> tray = MakeDesktopTrayIcon();
+    if (hide && !tray) {
+        std::fprintf(stderr,
+                     "varneth: started hidden; the desktop has no tray, so start the program "
+                     "again to show the window.\n");
+    }
+    window.SetTrayIcon(std::move(tray));
     window.Create(nullptr, QString::fromUtf8(platform::kProductName), kMainWindowStyle, 0,
                   PeliskUI::MRect{0, 0, 1121, 780});
     window.CenterWindow(nullptr);

@@ -13,11 +13,6 @@ namespace {
 
 class NoAccessWindow : public WindowFixture {
   protected:
-    void SetUp() override {
-        WindowFixture::SetUp();
-        device::DeviceManager::Instance().SetBackend(&denying);
-    }
-
     QString Status() const {
         return window->GetControlAs<PeliskUI::CDeviceState>(DeviceMainDlg::kDeviceState)
             ->GetTitle();
@@ -30,7 +25,7 @@ class NoAccessWindow : public WindowFixture {
     }
 
     testing_support::ScopedFakeClock clock;
-    testing_support::DenyingHidBackend denying{backend};
+    testing_support::DenyingHidBackend& denying = gate;
 };
 
 TEST_F(NoAccessWindow, StatusAndBannerNameTheCureUntilTheMouseComesBackWithAccess) {

@@ -24,6 +24,7 @@
 #include "sim/VirtualDeviceNotices.h"
 #include "sim/VirtualHidBackend.h"
 #include "store/ProfileDatabase.h"
+#include "support/DenyingHidBackend.h"
 #include "support/StoreChangeText.h"
 #include "support/TempHome.h"
 #include "views/DeviceMainDlg.h"
@@ -227,7 +228,10 @@ class WindowFixture : public testing::Test {
 
     sim::VirtualHidBackend backend{sim::VirtualHidBackend::Empty{}};
     sim::VirtualDeviceNotices notices{backend};
-    device::DeviceManager manager{backend};
+    // Between the manager and the virtual mouse: passes everything through until a test makes
+    // it refuse to open nodes the way a node without access rights does.
+    testing_support::DenyingHidBackend gate{backend};
+    device::DeviceManager manager{gate};
     RecordingPage page;
     std::function<void(int)> jobObserver;  // set before Open; runs on the worker thread
     std::mutex typedMutex;

@@ -66,6 +66,8 @@ constexpr int kUsedTextNumbers[] = {
     600, 601, 602, 603,
     // Settings page, factory reset.
     630, 641, 650, 651, 653, 654, 657, 658, 659, 670, 671, 676,
+    // Tray notification: the mouse's battery is low.
+    680,
     // Default profile names.
     800, 801, 811, 821, 831};
 static_assert(std::ranges::is_sorted(kUsedTextNumbers));

@@ -66,6 +66,13 @@ class FakePageServices : public pages::PageServices {
     std::vector<pages::MenuRequest> menus;
     std::vector<bool> tabStripStates;
     bool captureAvailable = true;
+    QString softwareVersion;
+    bool autostart = false;            // whether the autostart entry exists
+    bool autostartWritable = true;     // whether SetAutostart succeeds
+    std::vector<bool> autostartCalls;  // every SetAutostart, in order
+    int mouseSettingsOpened = 0;
+    std::vector<int> languageChanges;  // every ChangeLanguage, in order
+    int factoryResets = 0;
     std::vector<pages::CaptureKinds> captures;  // every capture started
     pages::CaptureHandler capture;              // the one running, if any
 
@@ -132,6 +139,24 @@ class FakePageServices : public pages::PageServices {
     void EnableTabStrip(bool enabled) override { tabStripStates.push_back(enabled); }
     QString TitleFontName() const override { return QStringLiteral("Open Sans Semibold"); }
     QString TextFontName() const override { return QStringLiteral("Open Sans Semibold"); }
+    QString SoftwareVersion() const override { return softwareVersion; }
+    bool IsAutostartEnabled() const override { return autostart; }
+    bool SetAutostart(bool enabled) override {
+        autostartCalls.push_back(enabled);
+        if (autostartWritable) {
+            autostart = enabled;
+        }
+        return autostartWritable;
+    }
+    bool OpenMouseSettings() override {
+        ++mouseSettingsOpened;
+        return true;
+    }
+    void ChangeLanguage(int languageId) override { languageChanges.push_back(languageId); }
+    bool FactoryReset() override {
+        ++factoryResets;
+        return true;
+    }
 
   private:
     QString NextFile() {

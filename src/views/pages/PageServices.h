@@ -137,6 +137,28 @@ class PageServices {
     // The face names the window's labels use: the title font name and the text font name.
     virtual QString TitleFontName() const = 0;
     virtual QString TextFontName() const = 0;
+
+    // ---- The program (settings page) -----------------------------------------------------
+    // The software version text of the device catalogue; empty when it names none.
+    virtual QString SoftwareVersion() const { return QString(); }
+    // Whether the program starts with the desktop session (its autostart entry exists).
+    virtual bool IsAutostartEnabled() const { return false; }
+    // Writes (true) or removes (false) the autostart entry. False when that failed; the entry
+    // is then as it was.
+    virtual bool SetAutostart(bool enabled) {
+        (void)enabled;
+        return false;
+    }
+    // Opens the desktop's own mouse settings. False when none could be opened (logged).
+    virtual bool OpenMouseSettings() { return false; }
+    // Makes `languageId` (1049, 1033 or 2052) the interface language: stored for the next
+    // start, the window's fonts set again and every text of the window applied in it. The
+    // caller has checked that switching is allowed now.
+    virtual void ChangeLanguage(int languageId) { (void)languageId; }
+    // The store side of the factory reset, once the user confirmed it: the model's database is
+    // emptied and JOB_FACTORY_RESET queued, which writes the factory settings to the mouse and
+    // refreshes the pages. False when nothing was done (no device side).
+    virtual bool FactoryReset() { return false; }
 };
 
 }  // namespace pages

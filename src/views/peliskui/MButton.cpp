@@ -5,6 +5,7 @@
 
 #include "views/peliskui/MEvent.h"
 #include "views/peliskui/PlainDraw.h"
+#include "views/peliskui/Theme.h"
 
 namespace PeliskUI {
 
@@ -38,6 +39,15 @@ void MButton::paintEvent(QPaintEvent*) {
     painter.setPen(TitleColor());
     painter.drawText(text, int(TitleAlignment()),
                      QFontMetrics(font).elidedText(GetTitle(), Qt::ElideRight, text.width()));
+    // A button that takes the keyboard's focus (message boxes) shows it with a ring.
+    if (hasFocus() && focusPolicy() != Qt::NoFocus) {
+        QPen ring(Theme::Argb(Theme::kAccent));
+        ring.setWidthF(2.0);
+        painter.setPen(ring);
+        painter.setBrush(Qt::NoBrush);
+        const qreal radius = std::min<qreal>(6.0, height() / 2.0);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), radius, radius);
+    }
 }
 
 }  // namespace PeliskUI

@@ -5,7 +5,8 @@
 namespace PeliskUI {
 
 // A push button with a caption ("MButton"): its skin image holds the normal, hover, pressed and
-// disabled frames. A click reports event 2.
+// disabled frames. A click reports event 2. A button given a focus policy (setFocusPolicy) draws
+// a ring while it has the keyboard's focus.
 class MButton : public MControlFont {
     Q_OBJECT
   public:
