@@ -7,16 +7,11 @@
 #include "exchange/MacroExchange.h"
 #include "i18n/LanguageFile.h"
 #include "i18n/LocalizeName.h"
-#include "protocol/ButtonEntry.h"
+#include "settings/MacroLibrary.h"
 
 namespace cli {
 
 namespace {
-
-// The macro page holds at most this many macros, as many as the mouse's macro image numbers.
-constexpr int kMaxMacros = 32;
-// Language text of the default name a new macro starts with.
-constexpr int kDefaultNameText = 351;
 
 std::string PlayText(const store::MacroInfo& macro) {
     switch (macro.play_type) {
@@ -30,6 +25,13 @@ std::string PlayText(const store::MacroInfo& macro) {
         default:
             return "play type " + std::to_string(macro.play_type);
     }
+}
+
+// The mouse's macro image numbers at most 32 macros: a button on a 33rd would play another one.
+CommandResult TooManyMacros() {
+    return CommandResult::Failed("there are already " +
+                                 std::to_string(settings::MacroLibrary::kMaxMacros) +
+                                 " macros, the most the mouse holds; delete one first");
 }
 
 CommandResult NoMacro(int id) {
@@ -106,22 +108,20 @@ CommandResult MacroCommand::List(CliSession& session) {
 }
 
 CommandResult MacroCommand::New(CliSession& session) {
-    store::ProfileDatabase& database = session.Database();
-    std::vector<store::MacroInfo> macros;
-    const int count = database.ListMacros(macros);
-    if (count >= kMaxMacros) {
-        return CommandResult::Failed("there are already " + std::to_string(count) +
-                                     " macros, the most the mouse holds; delete one first");
+    settings::MacroLibrary library(session.Database());
+    const settings::MacroLibrary::Added added = library.New();
+    switch (added.outcome) {
+        case settings::MacroLibrary::Outcome::kDone:
+            break;
+        case settings::MacroLibrary::Outcome::kFull:
+            return TooManyMacros();
+        default:
+            return CommandResult::Failed("the settings database refused the new macro");
     }
-    const std::u16string name =
-        i18n::LoadText(kDefaultNameText) + u" " + base::AsciiToUtf16(std::to_string(count + 1));
-    const int id = database.AddMacro(name);
-    if (id == 0) {
-        return CommandResult::Failed("the settings database refused the new macro");
-    }
+    const std::string name = Utf8(added.shownName);
     return CommandResult::Done(
-        "Created macro " + std::to_string(id) + " " + Quoted(Utf8(name)) + "\n",
-        {{"id", id}, {"name", Utf8(name)}});
+        "Created macro " + std::to_string(added.id) + " " + Quoted(name) + "\n",
+        {{"id", added.id}, {"name", name}});
 }
 
 CommandResult MacroCommand::Export(CliSession& session) {
@@ -154,7 +154,12 @@ CommandResult MacroCommand::Export(CliSession& session) {
 }
 
 CommandResult MacroCommand::Import(CliSession& session) {
-    const exchange::MacroImportResult result = exchange::ImportMacro(session.Database(), m_path);
+    settings::MacroLibrary library(session.Database());
+    const settings::MacroLibrary::Imported imported = library.Import(m_path);
+    if (imported.outcome == settings::MacroLibrary::Outcome::kFull) {
+        return TooManyMacros();
+    }
+    const exchange::MacroImportResult& result = imported.file;
     if (result.status != exchange::ImportStatus::Imported) {
         return CommandResult::Failed(ImportProblem(result.status, m_path, "macro"));
     }
@@ -187,7 +192,7 @@ CommandResult MacroCommand::Delete(CliSession& session) {
 }
 
 CommandResult MacroCommand::Rename(CliSession& session) {
-    if (m_name.empty()) {
+    if (m_name.find_first_not_of(" \t") == std::string::npos) {
         return CommandResult::Usage("a macro's name cannot be empty");
     }
     store::ProfileDatabase& database = session.Database();
@@ -196,21 +201,9 @@ CommandResult MacroCommand::Rename(CliSession& session) {
         return NoMacro(m_id);
     }
     const std::u16string name = base::Utf8ToUtf16(m_name);
-    const auto hold = database.Hold();
-    // Buttons assigned to the macro show its name: every profile's buttons follow the rename,
-    // so no profile keeps showing the old name.
-    std::vector<store::ProfileInfo> profiles;
-    database.ListProfiles(profiles);
-    for (const store::ProfileInfo& profile : profiles) {
-        std::vector<store::KeyMapping> mappings;
-        database.ListKeyMappings(profile.profile, mappings);
-        for (const store::KeyMapping& mapping : mappings) {
-            if (mapping.macro_type == protocol::kFnMacro && mapping.macro_value == m_id) {
-                database.SetKeyMacroDesc(profile.profile, mapping.key_code, name);
-            }
-        }
-    }
-    if (!database.RenameMacro(m_id, name)) {
+    // Buttons assigned to the macro in every profile follow the new name.
+    settings::MacroLibrary library(database);
+    if (library.Rename(m_id, name).outcome != settings::MacroLibrary::Outcome::kDone) {
         return CommandResult::Failed("the settings database refused the new name");
     }
     return CommandResult::Done(

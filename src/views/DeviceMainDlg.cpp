@@ -21,6 +21,7 @@
 #include "i18n/Language.h"
 #include "i18n/LanguageFile.h"
 #include "i18n/WindowTexts.h"
+#include "input/InputCapture.h"
 #include "platform/Autostart.h"
 #include "platform/DesktopMouseSettings.h"
 #include "platform/SettingsKey.h"
@@ -34,6 +35,7 @@
 #include "views/PerformancePage.h"
 #include "views/SettingsPage.h"
 #include "views/WaitDlg.h"
+#include "views/WindowInputSource.h"
 #include "views/pages/ApplyWindowTexts.h"
 #include "views/peliskui/BatteryCtrl.h"
 #include "views/peliskui/CDeviceState.h"
@@ -146,6 +148,7 @@ DeviceMainDlg::DeviceMainDlg(platform::SingleInstance* instance)
 }
 
 DeviceMainDlg::~DeviceMainDlg() {
+    StopCapture();
     if (m_instance) {
         m_instance->StopListening();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,6 +20,10 @@
 
 namespace platform {
 class SingleInstance;
+class RawInputSource;
+}  // namespace platform
+namespace input {
+class InputCapture;
 }
 
 class MainWindowPage;
@@ -27,6 +32,19 @@ class WaitDlg;
 namespace views {
 class MainWindowDevice;
 }
+
+// A capture source used through another object that keeps it (tests hand the window a source
+// they drive themselves).
+class BorrowedInputSource final : public platform::RawInputSource {
+  public:
+    explicit BorrowedInputSource(platform::RawInputSource& source) : m_source(source) {}
+    bool Available() const override { return m_source.Available(); }
+    bool Start(Callback callback) override { return m_source.Start(std::move(callback)); }
+    void Stop() override { m_source.Stop(); }
+
+  private:
+    platform::RawInputSource& m_source;
+};
 
 // The main window: the frame (background, title, close and minimise, battery and connection
 // indicators, the profile bar), the icon tab strip with its five page containers, and the pages.
@@ -178,6 +196,10 @@ class DeviceMainDlg : public PeliskUI::MDialog, public pages::PageServices {
     // The source the captures read from instead of the session's (tests).
     void SetCaptureSource(std::unique_ptr<platform::RawInputSource> source) {
         m_capture.SetSource(std::move(source));
+    }
+    // The same with a source the caller keeps; it must outlive the window.
+    void SetCaptureSource(platform::RawInputSource* source) {
+        m_capture.SetSource(std::make_unique<BorrowedInputSource>(*source));
     }
     QString OpenFile(const pages::FileFilter& filter) override;
     QString SaveFile(const pages::FileFilter& filter, const QString& suggestedName) override;

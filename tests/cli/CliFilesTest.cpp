@@ -172,6 +172,29 @@ TEST_F(CliFilesTest, MacroFileRoundTripIsExact) {
     EXPECT_EQ(list[0]["play_times"], 3);
 }
 
+TEST_F(CliFilesTest, AThirtyThirdMacroIsRefusedWhetherMadeOrImported) {
+    const std::string source = m_work + "/in.xml";
+    ASSERT_TRUE(WriteFile(source, ThreeStepMacro("Jump")));
+    for (int i = 0; i < 31; ++i) {
+        ASSERT_EQ(Cli({"macro", "new"}).status, 0);
+    }
+    const CliRun last = Cli({"macro", "import", source});
+    ASSERT_EQ(last.status, 0) << last;
+    EXPECT_EQ(last.out, "Imported macro 32 \"Jump\" with 3 steps\n");
+
+    const std::string refusal =
+        "varneth-cli: there are already 32 macros, the most the mouse holds; delete one first\n";
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"macro", "import", source},
+          std::vector<std::string>{"macro", "new"}}) {
+        const CliRun refused = Cli(arguments);
+        EXPECT_EQ(refused.status, 1) << refused;
+        EXPECT_EQ(refused.err, refusal);
+        EXPECT_EQ(refused.out, "");
+    }
+    EXPECT_EQ(Json(Cli({"--json", "macro", "list"}))["macros"].size(), 32u);
+}
+
 TEST_F(CliFilesTest, MacroNamesWithSeparatorsOrDotsNeverLeaveTheChosenFolder) {
     const std::string sandbox = testing_support::MakeTempFolder("sandbox");
     const std::string folder = sandbox + "/out";

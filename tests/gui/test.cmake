@@ -6,3 +6,6 @@ if(TARGET varneth_skin_images)
     add_dependencies(${target} varneth_skin_images)
 endif()
 add_dependencies(${target} varneth)
+# The recording test starts an X server of its own and types into it through XTEST.
+target_sources(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/input/XvfbServer.cpp)
+target_link_libraries(${target} PRIVATE PkgConfig::X11LIBS)

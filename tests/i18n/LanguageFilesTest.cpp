@@ -56,6 +56,8 @@ constexpr int kUsedTextNumbers[] = {
     385, 386, 387, 388, 389, 390, 391, 392, 393, 394, 395,
     // Insert menu, step menu, movement steps and directions, macro limit.
     396, 397, 398, 400, 401, 402, 403, 405, 406, 407, 408, 409, 410, 411, 412, 413, 414, 415,
+    // Step editor wheel entries; macro files that cannot be imported or written.
+    416, 417, 418, 419,
     // Light effect title and the seven effects.
     500, 531, 532, 533, 534, 535, 536, 537,
     // Language change refused.

@@ -1,6 +1,8 @@
 #include "views/peliskui/CIconButton.h"
 
 #include <QPainter>
+#include <QTimerEvent>
+#include <cmath>
 
 #include "views/peliskui/MEvent.h"
 #include "views/peliskui/PlainDraw.h"
@@ -26,6 +28,30 @@ void CIconButton::SetTextRect(const MRect& rect) {
     update();
 }
 
+void CIconButton::SetAlert(bool alert) {
+    if (alert == m_alert) {
+        return;
+    }
+    m_alert = alert;
+    m_alertPhase = 0;
+    if (alert && m_alertTimer == 0) {
+        m_alertTimer = startTimer(60);
+    } else if (!alert && m_alertTimer != 0) {
+        killTimer(m_alertTimer);
+        m_alertTimer = 0;
+    }
+    update();
+}
+
+void CIconButton::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == m_alertTimer) {
+        m_alertPhase = (m_alertPhase + 1) % 32;
+        update();
+        return;
+    }
+    MControlFont::timerEvent(event);
+}
+
 void CIconButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -35,13 +61,21 @@ void CIconButton::paintEvent(QPaintEvent*) {
     } else {
         m_image.Draw(painter, rect(), state);
     }
+    if (m_alert) {
+        // A red wash and outline whose glow rises and falls about twice a second.
+        const qreal breath = 0.5 + 0.5 * std::cos(m_alertPhase * 2 * M_PI / 32);
+        QColor glow = Theme::Argb(Theme::kDanger);
+        glow.setAlphaF(0.15 + 0.25 * breath);
+        PlainDraw::Panel(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), glow, 5,
+                         Theme::Argb(Theme::kDanger));
+    }
     const int iconSide = std::max(0, height() - 12);
     QRect iconArea(10, (height() - iconSide) / 2, iconSide, iconSide);
     if (!m_icon.IsNull()) {
         m_icon.Draw(painter, iconArea, state, SkinImage::Fit::Center);
     }
     QRect text = m_hasTextRect ? m_textRect.ToQRect() : rect().adjusted(iconSide + 14, 0, -8, 0);
-    DrawTitle(painter, text, TitleColor());
+    DrawTitle(painter, text, m_alert && isEnabled() ? QColor(0xFF, 0xE1, 0xE2) : TitleColor());
 }
 
 }  // namespace PeliskUI

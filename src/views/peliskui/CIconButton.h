@@ -14,12 +14,20 @@ class CIconButton : public MControlFont {
 
     bool SetIconImage(const QString& name, int states = 1);
     void SetTextRect(const MRect& rect);
+    // Marks a state the user must notice (a recording running): a red outline that breathes
+    // slowly and a red caption. Off by default.
+    void SetAlert(bool alert);
+    bool GetAlert() const { return m_alert; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
   private:
     SkinImage m_icon;
+    bool m_alert = false;
+    int m_alertTimer = 0;
+    int m_alertPhase = 0;  // 0...31, one breath
     MRect m_textRect;
     bool m_hasTextRect = false;
 };
