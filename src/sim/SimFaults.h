@@ -21,6 +21,9 @@ struct SimFaults {
     std::deque<std::vector<uint8_t>> scriptedReplies;
     // Raw answer to every feature report request instead of the mouse's own.
     std::optional<std::vector<uint8_t>> featureAnswer;
+    // Raw answers to the next feature report requests, one per request, first in first out,
+    // before featureAnswer and the mouse's own; an empty answer makes that request fail.
+    std::deque<std::vector<uint8_t>> scriptedFeatureAnswers;
 };
 
 }  // namespace sim
