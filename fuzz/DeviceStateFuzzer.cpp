@@ -45,15 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Require(value == before[stage] || (value >= 50 && value <= 26000),
                 "a stored DPI value is in range or unchanged");
     }
-    for (int p = 1; p <= 5; ++p) {
-        std::vector<store::KeyMapping> mappings;
-        db.ListKeyMappings(p, mappings);
-        Require(mappings.size() <= 64, "a profile keeps a handful of button rows");
-    }
+    std::vector<store::KeyMapping> mappings;
+    db.ListKeyMappings(profile, mappings);
+    Require(mappings.size() <= 9, "a profile keeps at most one row per button");
     protocol::BuildSettingsBlock(db, profile);
-    const std::vector<protocol::MacroListing> macros = protocol::MacroListingOf(db);
-    for (int p = 1; p <= 5; ++p) {
-        protocol::BuildButtonEntries(db, p, macros);
-    }
+    protocol::BuildButtonEntries(db, profile, protocol::MacroListingOf(db));
     return 0;
 }
