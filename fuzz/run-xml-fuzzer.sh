@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build-fuzz}"
 seconds="${2:-120}"
-fuzzer="$build/bin/xml_parser_fuzzer"
+fuzzer="$build/bin/xml_fuzzer"
 work="$build/xml-corpus"
 mkdir -p "$work" "$build/xml-artifacts"
 cp -n fuzz/corpus/xml/* "$work/" 2>/dev/null || true

@@ -61,11 +61,9 @@ SettingsKey::OpenResult SettingsKey::Open() {
         if (end == std::string::npos) {
             end = data->size();
         }
-        std::string line = data->substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        m_lines.push_back(std::move(line));
+        // Kept as read, a line break's '\r' included, so a rewrite gives every line back as it
+        // was; lookups leave the '\r' out.
+        m_lines.push_back(data->substr(start, end - start));
         start = end + 1;
     }
     return OpenResult::Opened;
@@ -89,7 +87,11 @@ bool SettingsKey::Create() {
 std::optional<std::string> SettingsKey::Get(const std::string& name) const {
     for (const std::string& line : m_lines) {
         if (NameMatches(line, name)) {
-            return line.substr(name.size() + 1);
+            std::string value = line.substr(name.size() + 1);
+            if (!value.empty() && value.back() == '\r') {
+                value.pop_back();
+            }
+            return value;
         }
     }
     return std::nullopt;
@@ -102,7 +104,8 @@ bool SettingsKey::Set(const std::string& name, const std::string& value) {
     bool replaced = false;
     for (std::string& line : m_lines) {
         if (NameMatches(line, name)) {
-            line = name + "=" + value;
+            const bool crlf = !line.empty() && line.back() == '\r';
+            line = name + "=" + value + (crlf ? "\r" : "");
             replaced = true;
             break;
         }

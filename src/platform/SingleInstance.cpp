@@ -21,18 +21,17 @@ namespace {
 
 constexpr int kRequestTimeoutMs = 3000;
 
-std::string SocketPath() {
-    return SingleInstance::RuntimeFolder() + kProductName + ".sock";
-}
-std::string LockPath() {
-    return SingleInstance::RuntimeFolder() + kProductName + ".lock";
+// The lock's and the socket's paths; empty when there is no private folder for them.
+std::string PathInRuntimeFolder(const char* suffix) {
+    const std::string folder = SingleInstance::RuntimeFolder();
+    return folder.empty() ? folder : folder + kProductName + suffix;
 }
 
 bool MakeAddress(sockaddr_un& address) {
-    const std::string path = SocketPath();
+    const std::string path = PathInRuntimeFolder(".sock");
     std::memset(&address, 0, sizeof address);
     address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path) {
+    if (path.empty() || path.size() >= sizeof address.sun_path) {
         return false;
     }
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
@@ -102,9 +101,36 @@ std::string SingleInstance::RuntimeFolder() {
         }
         return folder;
     }
-    const std::string folder = "/tmp/varneth-" + std::to_string(getuid());
-    mkdir(folder.c_str(), 0700);
-    return folder + "/";
+    const std::string name = "varneth-" + std::to_string(getuid());
+    const char* tmp = std::getenv("TMPDIR");
+    std::string temporary = tmp && tmp[0] == '/' ? tmp : "/tmp";
+    if (temporary.back() != '/') {
+        temporary.push_back('/');
+    }
+    if (PrivateFolder(temporary + name, getuid())) {
+        return temporary + name + "/";
+    }
+    // Someone else holds the name in the shared folder: the user's own cache folder instead.
+    std::string cache;
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/') {
+        cache = xdg;
+    } else if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
+        cache = std::string(home) + "/.cache";
+    } else {
+        return {};
+    }
+    mkdir(cache.c_str(), 0700);
+    const std::string folder = cache + "/" + name;
+    return PrivateFolder(folder, getuid()) ? folder + "/" : std::string();
+}
+
+bool SingleInstance::PrivateFolder(const std::string& path, unsigned owner) {
+    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+        return false;
+    }
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == owner &&
+           (st.st_mode & 077) == 0;
 }
 
 SingleInstance::~SingleInstance() {
@@ -118,7 +144,11 @@ bool SingleInstance::Acquire() {
     if (m_lockFd >= 0) {
         return true;
     }
-    const int fd = open(LockPath().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const std::string lock = PathInRuntimeFolder(".lock");
+    if (lock.empty()) {
+        return false;
+    }
+    const int fd = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         return false;
     }

@@ -51,8 +51,20 @@ class SingleInstance {
     // is listening or the request failed.
     static bool SendWindowMessage(uint32_t message, uint64_t wparam, int64_t lparam);
 
-    // The folder of the lock and the socket: $XDG_RUNTIME_DIR, else /tmp/varneth-<uid>.
+    // The folder of the lock and the socket, ending in '/': $XDG_RUNTIME_DIR when it is set.
+    // Otherwise a private folder of the user's own: "varneth-<uid>" in the temporary folder
+    // ($TMPDIR, else /tmp) when it is one (PrivateFolder), else "varneth-<uid>" in the user's
+    // cache folder ($XDG_CACHE_HOME, else $HOME/.cache). A temporary folder is shared by every
+    // local user, so another user may have made that name first: such a folder is never used,
+    // since whoever owns it could hold the lock and stop the program from starting. Empty when
+    // no private folder can be had.
     static std::string RuntimeFolder();
+
+    // Makes `path` a folder only `owner` can use: creates it with mode 0700 when it does not
+    // exist, then accepts it only when it is a real folder (not a link), owned by `owner`, that
+    // neither its group nor anybody else may access. False otherwise; nothing is changed in a
+    // folder that is refused.
+    static bool PrivateFolder(const std::string& path, unsigned owner);
 
   private:
     static bool Send(const std::string& line);

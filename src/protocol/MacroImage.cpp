@@ -9,15 +9,18 @@ namespace protocol {
 namespace {
 
 constexpr uint8_t kEndBit = 0x80;
-constexpr int kDelayBetweenEvents = 10;
+constexpr int64_t kDelayBetweenEvents = 10;
+// The event carries its delay in two bytes; a longer total waits as long as the mouse can.
+constexpr int64_t kLongestDelay = 0xFFFF;
 
 bool Contains(const std::u16string& text, std::u16string_view word) {
     return text.find(word) != std::u16string::npos;
 }
 
-void OrDelay(uint8_t* event, int delay) {
-    event[0] |= static_cast<uint8_t>(delay & 0xFF);
-    event[1] |= static_cast<uint8_t>((delay >> 8) & 0xFF);
+void OrDelay(uint8_t* event, int64_t delay) {
+    const auto ms = static_cast<uint16_t>(std::clamp<int64_t>(delay, 0, kLongestDelay));
+    event[0] |= static_cast<uint8_t>(ms & 0xFF);
+    event[1] |= static_cast<uint8_t>(ms >> 8);
 }
 
 }  // namespace
@@ -93,14 +96,16 @@ MacroImage BuildMacroImage(const std::vector<MacroSteps>& macros) {
 
         const MacroSteps& steps = macros[i];
         uint8_t* previous = nullptr;  // the macro's latest event
-        int delay = 0;
+        // Summed in 64 bits: the store's steps are any 32-bit values, and even millions of
+        // steps of the largest value cannot overflow this total.
+        int64_t delay = 0;
         for (size_t s = 0; s < steps.size(); ++s) {
             const MacroStepData& step = steps[s];
             const bool last = s + 1 == steps.size();
             if (step.type == kStepDelay) {
                 delay += step.value;
                 if (last && previous) {
-                    OrDelay(previous, std::max(delay, 0));
+                    OrDelay(previous, delay);
                     previous[2] |= kEndBit;
                 }
                 continue;

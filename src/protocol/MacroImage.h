@@ -47,7 +47,9 @@ struct MacroImage {
 };
 
 // Builds the image from the macros in the store's listing order. Delays are carried by the event
-// before them (10 ms between two events without a delay step); the last event of each macro has
+// before them (10 ms between two events without a delay step); the delay steps between two
+// events add up, and a total beyond the 65535 ms two bytes hold is sent as 65535 (a negative
+// total as 0, or 10 between two events); the last event of each macro has
 // bit 7 of its action byte set. A macro without events (no steps, or only delays) gets one
 // terminator event, so its header entry never points at the next macro. Macros past the 32nd,
 // and events past the 4224th byte, are left out; a macro cut short still ends with the end bit.

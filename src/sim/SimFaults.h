@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace sim {
@@ -21,6 +23,22 @@ struct SimFaults {
     std::deque<std::vector<uint8_t>> scriptedReplies;
     // Raw answer to every feature report request instead of the mouse's own.
     std::optional<std::vector<uint8_t>> featureAnswer;
+    // Raw answers to the next feature report requests, one per request, first in first out,
+    // before featureAnswer and the mouse's own; an empty answer makes that request fail.
+    std::deque<std::vector<uint8_t>> scriptedFeatureAnswers;
 };
+
+// A fault as a user writes it, "KIND" or "KIND=COUNT", added to `faults`:
+//   no-reply[=N|always]       the next N requests (default 1) get no reply
+//   corrupt-reply[=N]         the next N replies come back damaged (default 1)
+//   fail-write[=N|always]     the next N writes fail (default 1)
+//   unplug-after=N            the mouse vanishes right after the Nth exchange from now
+// Counts are whole numbers from 1 to 1000000. False with a reason in `error` for anything else;
+// `faults` is then unchanged.
+bool AddSimFault(std::string_view text, SimFaults& faults, std::string& error);
+
+// A report as hexadecimal text, two digits a byte, with blanks, ':' or '-' allowed between
+// bytes ("AA FA 00 ..."): 1 to 64 bytes. False with a reason in `error` for anything else.
+bool ParseHexReport(std::string_view text, std::vector<uint8_t>& report, std::string& error);
 
 }  // namespace sim

@@ -266,36 +266,37 @@ void VirtualBus::SetPlugListener(PlugListener listener) {
 }
 
 bool VirtualBus::QueueNotification(uint8_t event, uint8_t value1, uint8_t value2) {
-    std::lock_guard lock(m_mutex);
-    if (!m_plugged) {
-        return false;
-    }
-    VirtualNode* target = nullptr;
-    for (VirtualNode& node : m_nodes) {
-        if (node.role == NodeRole::Mouse) {
-            target = &node;
-            break;
-        }
-    }
-    if (!target) {
-        for (VirtualNode& node : m_nodes) {
-            if (node.role == NodeRole::Receiver && node.mouseAwake) {
-                target = &node;
-                break;
-            }
-        }
-    }
-    if (!target) {
-        return false;
-    }
     std::vector<uint8_t> report(kPayloadSize, 0);
     report[0] = protocol::kNotificationMark0;
     report[1] = protocol::kNotificationMark1;
     report[protocol::kNotificationEventIndex] = event;
     report[protocol::kNotificationEventIndex + 1] = value1;
     report[protocol::kNotificationEventIndex + 2] = value2;
+    return QueueNotificationReport(std::move(report));
+}
+
+bool VirtualBus::QueueNotificationReport(std::vector<uint8_t> report) {
+    std::lock_guard lock(m_mutex);
+    VirtualNode* target = m_plugged ? TrafficNodeLocked() : nullptr;
+    if (!target) {
+        return false;
+    }
     target->input.push_back(PendingReport{Now(), std::move(report)});
     return true;
+}
+
+VirtualNode* VirtualBus::TrafficNodeLocked() {
+    for (VirtualNode& node : m_nodes) {
+        if (node.role == NodeRole::Mouse) {
+            return &node;
+        }
+    }
+    for (VirtualNode& node : m_nodes) {
+        if (node.role == NodeRole::Receiver && node.mouseAwake) {
+            return &node;
+        }
+    }
+    return nullptr;
 }
 
 bool VirtualBus::QueueInputReport(const std::string& path, std::vector<uint8_t> report) {
@@ -556,7 +557,15 @@ int VirtualBus::GetFeatureReport(int number, uint64_t generation, std::span<uint
         return -1;
     }
     std::vector<uint8_t> answer;
-    if (m_faults.featureAnswer) {
+    if (!m_faults.scriptedFeatureAnswers.empty()) {
+        answer = std::move(m_faults.scriptedFeatureAnswers.front());
+        m_faults.scriptedFeatureAnswers.pop_front();
+        if (answer.empty()) {
+            error = "getting the feature report failed";
+            LogLocked(IoRecord::Kind::FeatureFailed, node->path, {});
+            return -1;
+        }
+    } else if (m_faults.featureAnswer) {
         answer = *m_faults.featureAnswer;
     } else {
         std::string text;

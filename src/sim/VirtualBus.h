@@ -69,6 +69,8 @@ class VirtualBus {
     // An unsolicited notification (AA FA .. event v1 v2) on the node that carries traffic (the
     // wired interface, else an awake receiver). False when there is none.
     bool QueueNotification(uint8_t event, uint8_t value1, uint8_t value2);
+    // Any report the mouse sends by itself, as it is, on the node that carries traffic.
+    bool QueueNotificationReport(std::vector<uint8_t> report);
     // Any input report on a node, readable at once.
     bool QueueInputReport(const std::string& path, std::vector<uint8_t> report);
 
@@ -102,6 +104,7 @@ class VirtualBus {
   private:
     VirtualNode* FindLocked(int number);
     VirtualNode* FindLocked(const std::string& path);
+    VirtualNode* TrafficNodeLocked();
     VirtualNode* LiveLocked(int number, uint64_t generation, std::string& error);
     void LogLocked(IoRecord::Kind kind, const std::string& path, std::span<const uint8_t> bytes);
     void SaveLocked();

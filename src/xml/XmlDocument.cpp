@@ -218,6 +218,25 @@ std::string MetaCharset(std::u16string_view head) {
     return {};
 }
 
+// The temporary file beside the target, as a mkstemp pattern: the target's name followed by
+// ".XXXXXX". A file name may have at most 255 bytes, so the name part is cut short (never inside
+// a UTF-8 sequence) when the suffix would take it past that: every name the file system takes
+// can be written.
+std::string TemporaryPattern(const std::string& target) {
+    constexpr size_t kNameMax = 255;
+    constexpr std::string_view kSuffix = ".XXXXXX";
+    const size_t slash = target.rfind('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    size_t keep = target.size() - nameStart;
+    if (keep + kSuffix.size() > kNameMax) {
+        keep = kNameMax - kSuffix.size();
+        while (keep > 0 && (static_cast<unsigned char>(target[nameStart + keep]) & 0xC0) == 0x80) {
+            --keep;  // the first byte left out continues a character: leave out all of it
+        }
+    }
+    return target.substr(0, nameStart + keep) + std::string(kSuffix);
+}
+
 // Writes a file completely beside the target, then renames it over the target, so the old file
 // stays whole if anything fails. A symbolic link is followed, so the file it points to is the
 // one replaced. An existing file keeps its permission bits. 0 on success, else an errno value.
@@ -235,7 +254,7 @@ int ReplaceFile(const std::string& path, const std::string& bytes) {
         }
         mode = st.st_mode & 07777;
     }
-    std::string temp = target + ".XXXXXX";
+    std::string temp = TemporaryPattern(target);
     const int fd = mkstemp(temp.data());
     if (fd < 0) {
         return errno;

@@ -108,5 +108,40 @@ TEST_F(MacroExportNameTest, FileLandsInTheChosenFolderAndKeepsTheRealName) {
     }
 }
 
+// Names of 230 to 255 bytes and beyond, in one-, two-, three- and four-byte characters, with the
+// longest tick: the file name reaches the 255 bytes a file system allows, and the temporary
+// file the export writes first must still fit beside it.
+TEST_F(MacroExportNameTest, LongestNamesExportWithTheLongestTick) {
+    namespace fs = std::filesystem;
+    const std::string folder = testing_support::MakeTempFolder("long");
+    const std::u16string units[] = {u"a", u"\u00E9", u"\u5B8F", u"\U0001F600"};
+    for (const std::u16string& unit : units) {
+        const size_t unitBytes = base::Utf16ToUtf8(unit).size();
+        for (size_t bytes = 230; bytes <= 256; ++bytes) {
+            // The name: whole characters up to `bytes`, filled up with 'x'.
+            std::u16string name = Repeat(unit, bytes / unitBytes);
+            name += Repeat(u"x", bytes % unitBytes);
+            const std::string what =
+                std::to_string(bytes) + " bytes of " + std::to_string(unitBytes) + "-byte units";
+            const int id = db.InsertMacro({0, name, 0, 1, 1, 0});
+            ASSERT_GT(id, 0) << what;
+            const exchange::MacroExportResult result =
+                exchange::ExportMacro(db, id, name, folder, 4294967295u);
+            ASSERT_EQ(result.status, exchange::MacroExportStatus::Written) << what;
+            EXPECT_LE(fs::path(result.path).filename().string().size(), 255u) << what;
+            std::vector<std::string> files;
+            for (const auto& entry : fs::directory_iterator(folder)) {
+                files.push_back(entry.path().string());
+            }
+            EXPECT_EQ(files, std::vector<std::string>{result.path})
+                << what << ": nothing else left";
+            const exchange::MacroImportResult read = exchange::ImportMacro(db, result.path);
+            ASSERT_EQ(read.status, exchange::ImportStatus::Imported) << what;
+            EXPECT_EQ(read.name, name) << what;
+            fs::remove(result.path);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace exchange_test

@@ -132,6 +132,23 @@ TEST_F(SettingsKeyTest, WritesOnlyAnExistingKeyAndKeepsOtherLines) {
     EXPECT_EQ(entries, 1);
 }
 
+// A file with CR LF line ends (or stray CRs) is rewritten with every other line as it was, so
+// no value loses a character.
+TEST_F(SettingsKeyTest, RewritingKeepsLineEndsAndValuesEndingInCr) {
+    Store("Other=a\r\r\nLCID=1033\r\nx=1\n=\r\r\n");
+    platform::SettingsKey before;
+    ASSERT_EQ(before.Open(), platform::SettingsKey::OpenResult::Opened);
+    EXPECT_EQ(before.Get("Other"), "a\r");
+    EXPECT_EQ(before.Get("LCID"), "1033");
+    platform::WriteLanguageSetting(1049);
+    EXPECT_EQ(ReadFile(File()), "Other=a\r\r\nLCID=1049\r\nx=1\n=\r\r\n");
+    platform::SettingsKey after;
+    ASSERT_EQ(after.Open(), platform::SettingsKey::OpenResult::Opened);
+    EXPECT_EQ(after.Get("Other"), "a\r");
+    EXPECT_EQ(after.Get(""), "\r");
+    EXPECT_EQ(platform::ReadLanguageSetting(), 1049);
+}
+
 TEST_F(SettingsKeyTest, FailedWriteLeavesTheFileAsItWas) {
     if (geteuid() == 0) {
         GTEST_SKIP() << "permissions do not stop root";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 
 #include "protocol/MacroImage.h"
@@ -56,6 +57,19 @@ TEST(MacroImage, DelaysRideOnThePreviousEvent) {
         {"delays add up and a long delay uses the high byte",
          {Step(2, 'A'), Step(1, 300), Step(1, 700), Step(3, 'A')},
          "E8 03 42 04 00 00 82 04"},
+        {"a total past two bytes waits the longest the event holds",
+         {Step(2, 'A'), Step(1, 70000), Step(3, 'A')},
+         "FF FF 42 04 00 00 82 04"},
+        {"the largest delay plus the next does not overflow",
+         {Step(2, 'A'), Step(1, INT_MAX), Step(1, 100), Step(3, 'A')},
+         "FF FF 42 04 00 00 82 04"},
+        {"the largest delays at the end do not overflow",
+         {Step(2, 'A'), Step(1, INT_MAX), Step(1, INT_MAX)},
+         "FF FF C2 04"},
+        {"the smallest delays add up to none: 10 ms",
+         {Step(2, 'A'), Step(1, INT_MIN), Step(1, INT_MIN), Step(3, 'A')},
+         "0A 00 42 04 00 00 82 04"},
+        {"a negative delay at the end is none", {Step(2, 'A'), Step(1, -5)}, "00 00 C2 04"},
         {"leading delays are dropped", {Step(1, 500), Step(2, 'B')}, "00 00 C2 05"},
         {"zero delay counts as none",
          {Step(2, 'A'), Step(1, 0), Step(3, 'A')},

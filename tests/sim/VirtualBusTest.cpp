@@ -216,6 +216,70 @@ TEST_F(VirtualBusTest, FaultsCountDown) {
     EXPECT_EQ(backend.Bus().Faults().failWrites, 0);
 }
 
+// The faults a user can ask for by count: no reply to the next N requests, then the mouse
+// answers again; the device gone right after the Nth write, before its answer.
+TEST_F(VirtualBusTest, MissingRepliesAndUnplugCountExchanges) {
+    VirtualHidBackend backend(SimMode::Wired);
+    auto device = OpenCommandNode(backend);
+    sim::SimFaults faults;
+    faults.dropReplies = 2;
+    faults.unplugAfterWrites = 4;
+    backend.Bus().SetFaults(faults);
+    const auto battery = Command(0x30, 0xA5, 0x2E, 0);
+    std::array<uint8_t, 65> reply{};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(device->Write(battery), 65);
+        EXPECT_EQ(device->Read(reply, 500), 0) << "no reply " << i;
+    }
+    ASSERT_EQ(device->Write(battery), 65);
+    ASSERT_EQ(device->Read(reply, 500), 64);
+    EXPECT_EQ(reply[0], 0xAA) << "the mouse answers again";
+    EXPECT_TRUE(backend.Bus().IsPlugged());
+
+    ASSERT_EQ(device->Write(battery), 65) << "the fourth write still goes out";
+    EXPECT_FALSE(backend.Bus().IsPlugged());
+    EXPECT_EQ(device->Read(reply, 500), -1) << "its answer never comes";
+    EXPECT_EQ(device->Write(battery), -1);
+    EXPECT_TRUE(backend.Enumerate().devices.empty());
+    EXPECT_EQ(backend.Bus().Faults().unplugAfterWrites, 0) << "it happens once";
+    backend.Bus().Replug();
+    auto again = OpenCommandNode(backend);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->Write(battery), 65);
+}
+
+// Scripted replies and feature answers stand in for the mouse's own, one per request, in order;
+// an empty one is no reply (a failed feature request); then the mouse answers by itself.
+TEST_F(VirtualBusTest, ScriptedAnswersComeFirstThenTheMouseAnswers) {
+    VirtualHidBackend backend(SimMode::Wired);
+    auto device = OpenCommandNode(backend);
+    sim::SimFaults faults;
+    faults.scriptedReplies = {{0xAA, 0x30, 0x07}, {}};
+    faults.scriptedFeatureAnswers = {{0x51, 0x04, 0x02, 'h', 'i'}, {}};
+    backend.Bus().SetFaults(faults);
+
+    const auto battery = Command(0x30, 0xA5, 0x2E, 0);
+    std::array<uint8_t, 65> reply{};
+    device->Write(battery);
+    ASSERT_EQ(device->Read(reply, 500), 3) << "the scripted reply, as short as it is";
+    EXPECT_EQ(reply[2], 0x07);
+    device->Write(battery);
+    EXPECT_EQ(device->Read(reply, 500), 0) << "the empty one: no reply";
+    device->Write(battery);
+    EXPECT_EQ(device->Read(reply, 500), 64) << "the mouse's own";
+
+    const std::array<uint8_t, 21> request{0x51, 0x04, 0x00};
+    device->SendFeatureReport(request);
+    std::array<uint8_t, 21> answer{0x51};
+    ASSERT_EQ(device->GetFeatureReport(answer), 5);
+    EXPECT_EQ(answer[3], 'h');
+    answer = {0x51};
+    EXPECT_EQ(device->GetFeatureReport(answer), -1) << "the empty one fails";
+    answer = {0x51};
+    ASSERT_EQ(device->GetFeatureReport(answer), 21);
+    EXPECT_EQ(std::string(answer.begin() + 3, answer.begin() + 3 + answer[2]), "1.0.3");
+}
+
 TEST_F(VirtualBusTest, LatencyPassesOnTheClockNotInRealTime) {
     VirtualHidBackend backend(SimMode::Wired);
     auto device = OpenCommandNode(backend);
@@ -247,6 +311,20 @@ TEST_F(VirtualBusTest, NotificationsReachTheInterfaceThatCarriesTraffic) {
     EXPECT_FALSE(backend.Bus().QueueNotification(0x11, 2, 0)) << "an asleep mouse sends nothing";
     VirtualHidBackend bluetooth(SimMode::Bluetooth);
     EXPECT_FALSE(bluetooth.Bus().QueueNotification(0x11, 2, 0));
+}
+
+// A report the mouse sends by itself reaches the reader byte for byte, whatever it holds.
+TEST_F(VirtualBusTest, RawNotificationReportsArriveAsSent) {
+    VirtualHidBackend backend(SimMode::Wired);
+    auto device = OpenCommandNode(backend);
+    ASSERT_TRUE(backend.Bus().QueueNotificationReport({0xAA, 0xFA, 0x01}));
+    ASSERT_TRUE(backend.Bus().QueueNotificationReport({}));
+    std::array<uint8_t, 21> report{};
+    ASSERT_EQ(device->Read(report, 0), 3);
+    EXPECT_EQ(report[2], 0x01);
+    EXPECT_EQ(device->Read(report, 0), 0) << "an empty report reads as nothing";
+    backend.Bus().Unplug();
+    EXPECT_FALSE(backend.Bus().QueueNotificationReport({0xAA}));
 }
 
 TEST_F(VirtualBusTest, FeatureTextDependsOnTheTarget) {

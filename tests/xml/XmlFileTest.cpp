@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "XmlTestSupport.h"
@@ -314,6 +315,36 @@ TEST_F(XmlFile, SaveReplacesTheFileAndKeepsItsPermissions) {
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// The temporary file written first must fit beside a target whose name is as long as a file
+// name may be, also when its last characters are several bytes long.
+TEST_F(XmlFile, NamesOfTheLongestLengthAreWritten) {
+    for (const std::string unit : {"a", "\xC3\xA9", "\xE5\xAE\x8F", "\xF0\x9F\x98\x80"}) {
+        for (size_t length = 240; length <= 255; ++length) {
+            std::string name;
+            while (name.size() + unit.size() <= length - 4) {
+                name += unit;
+            }
+            name.append(length - 4 - name.size(), 'x');
+            name += ".xml";
+            ASSERT_EQ(name.size(), length);
+            XmlDocument doc(u"<a/>\r\n");
+            ASSERT_TRUE(doc.SaveFile(Path(name))) << length << " bytes, units of " << unit.size();
+            EXPECT_TRUE(doc.SaveFile(Path(name))) << "replacing it too";
+            EXPECT_EQ(ReadFile(Path(name)), "<a/>\r\n");
+            ASSERT_EQ(unlink(Path(name).c_str()), 0);
+        }
+    }
+    XmlDocument doc(u"<a/>");
+    EXPECT_FALSE(doc.SaveFile(Path(std::string(252, 'a') + ".xml"))) << "256 bytes fit nowhere";
+    // Nothing is left behind.
+    int left = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder)) {
+        (void)entry;
+        ++left;
+    }
+    EXPECT_EQ(left, 0);
 }
 
 }  // namespace
