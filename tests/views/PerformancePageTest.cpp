@@ -159,10 +159,11 @@ TEST_F(PerformancePageTest, ControlsArePlacedAsTheLayoutTableSaysAtTwoClientSize
             EXPECT_EQ(control->GetRect(), Resolve(expected, size.width(), size.height()));
             EXPECT_EQ(control->parentWidget(), window.GetControl(DeviceMainDlg::kPerformancePage));
         }
-        // The two decorative panels that share identifier 110.
+        // The page's two decorative panels that share identifier 110.
         std::vector<MRect> panels;
         for (MControl* control : window.Controls()) {
-            if (control->GetID() == 110) {
+            if (control->GetID() == 110 &&
+                control->parentWidget() == window.GetControl(DeviceMainDlg::kPerformancePage)) {
                 panels.push_back(control->GetRect());
             }
         }

@@ -53,9 +53,9 @@ void ColorButtonEx::paintEvent(QPaintEvent*) {
     }
     // The colour mark at the left.
     const qreal dot = 7.0;
-    QColor dotColor = Theme::OnDark(mark, 0.85);
+    QColor dotColor = Theme::OnDark(mark, checked ? 0.85 : 0.6);
     if (!checked) {
-        dotColor.setAlpha(150);
+        dotColor.setAlpha(210);
     }
     if (state == 3) {
         dotColor.setAlpha(90);
