@@ -1,8 +1,8 @@
 // Fuzz target of the reports the mouse sends by itself: the input is a series of reports, each
 // a length byte (low 7 bits) and that many bytes, read one per idle poll from the virtual mouse.
-// Whatever they hold, the window is only ever asked for a DPI stage 1..6, a light mode 0..6 and
-// a battery level up to 100, the store keeps a DPI stage 0..5 and a light mode 0..6, and the only
-// job a report queues is sending the DPI stage back.
+// Whatever they hold, the window is only ever shown a battery level up to 100, the store keeps a
+// DPI stage 0..5 and a light mode 0..6 (the pages show what the store holds), and the only job a
+// report queues is sending the DPI stage back.
 #include <cstdint>
 #include <vector>
 
@@ -23,21 +23,7 @@ class CheckingView final : public app::DeviceView {
         Require(level >= 0 && level <= 100, "a battery level is a percentage");
         Require(state >= 0 && state <= 255, "a charge state is one byte");
     }
-    void ShowProfileList(const store::ProfileListState&) override {}
-    void RefreshKeyPage(bool) override {}
-    void RefreshMacroList() override {}
-    void RefreshPerformancePage() override {}
     void ShowFirmwareVersion(const std::u16string&) override {}
-    void SelectDpiStage(int stage) override {
-        Require(stage >= 1 && stage <= 6, "the window shows a stage 1..6");
-    }
-    void CheckReportRate(int code) override {
-        Require(code >= 0 && code <= 255, "a rate code is one byte");
-    }
-    void SelectLightMode(int mode) override {
-        Require(mode >= 0 && mode <= 6, "the window shows a light mode 0..6");
-    }
-    void HideMacroEditing() override {}
     void EndWaitDialog(int) override {}
     void DeviceSynced(int) override {}
 };
