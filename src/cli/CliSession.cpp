@@ -2,6 +2,7 @@
 
 #include "app/DeviceStartup.h"
 #include "app/Startup.h"
+#include "cli/CliFailures.h"
 #include "platform/PointerSettings.h"
 #include "sim/SimMode.h"
 
@@ -48,7 +49,7 @@ bool CliSession::Start(std::string& error) {
     app::PrepareDataFolder();
     app::StartDeviceSide(*m_controller, m_catalogue, Manager(), Database());
     if (!Database().IsOpen()) {
-        error = "cannot open the settings database " + Database().DatabasePath();
+        error = DatabaseProblem(Database().State(), Database().DatabasePath());
         return false;
     }
     m_controller->RefreshProfileList();

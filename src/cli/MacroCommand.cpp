@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "base/Utf.h"
+#include "cli/CliFailures.h"
 #include "cli/CliSession.h"
 #include "cli/CliText.h"
 #include "exchange/MacroExchange.h"
@@ -35,6 +36,20 @@ std::string PlayText(const store::MacroInfo& macro) {
 CommandResult NoMacro(int id) {
     return CommandResult::Failed("there is no macro " + std::to_string(id) +
                                  " (see: varneth-cli macro list)");
+}
+
+// Reads macro `id`; a failure to say when there is none or the store cannot give it.
+std::optional<CommandResult> FindMacro(store::ProfileDatabase& database, int id,
+                                       store::MacroInfo& macro) {
+    switch (database.GetMacroChecked(id, macro)) {
+        case store::ReadStatus::Found:
+            return std::nullopt;
+        case store::ReadStatus::Missing:
+            return NoMacro(id);
+        case store::ReadStatus::Failed:
+            break;
+    }
+    return CommandResult::Failed(StoreReadProblem(database));
 }
 
 }  // namespace
@@ -84,13 +99,20 @@ CommandResult MacroCommand::Run(CliSession& session) {
 
 CommandResult MacroCommand::List(CliSession& session) {
     store::ProfileDatabase& database = session.Database();
+    store::ProfileDatabase::Transaction snapshot(database,
+                                                 store::ProfileDatabase::Transaction::Kind::Read);
     std::vector<store::MacroInfo> macros;
-    database.ListMacros(macros);
+    if (!database.ListMacrosChecked(macros)) {
+        return CommandResult::Failed(StoreReadProblem(database));
+    }
     std::string text = macros.empty() ? "There are no macros.\n" : "";
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const store::MacroInfo& macro : macros) {
         std::vector<store::MacroStep> steps;
-        const int count = database.ListMacroSteps(macro.macro_id, steps);
+        if (!database.ListMacroStepsChecked(macro.macro_id, steps)) {
+            return CommandResult::Failed(StoreReadProblem(database));
+        }
+        const int count = static_cast<int>(steps.size());
         const std::string name = Utf8(i18n::LocalizeName(macro.name));
         text += std::to_string(macro.macro_id) + "  " + Quoted(name) + "  " + PlayText(macro) +
                 ", " + std::to_string(count) + " step" + (count == 1 ? "" : "s") + "\n";
@@ -108,7 +130,10 @@ CommandResult MacroCommand::List(CliSession& session) {
 CommandResult MacroCommand::New(CliSession& session) {
     store::ProfileDatabase& database = session.Database();
     std::vector<store::MacroInfo> macros;
-    const int count = database.ListMacros(macros);
+    if (!database.ListMacrosChecked(macros)) {
+        return CommandResult::Failed(StoreReadProblem(database));
+    }
+    const int count = static_cast<int>(macros.size());
     if (count >= kMaxMacros) {
         return CommandResult::Failed("there are already " + std::to_string(count) +
                                      " macros, the most the mouse holds; delete one first");
@@ -117,7 +142,7 @@ CommandResult MacroCommand::New(CliSession& session) {
         i18n::LoadText(kDefaultNameText) + u" " + base::AsciiToUtf16(std::to_string(count + 1));
     const int id = database.AddMacro(name);
     if (id == 0) {
-        return CommandResult::Failed("the settings database refused the new macro");
+        return CommandResult::Failed("cannot create a macro: " + StoreWriteProblem(database));
     }
     return CommandResult::Done(
         "Created macro " + std::to_string(id) + " " + Quoted(Utf8(name)) + "\n",
@@ -127,8 +152,8 @@ CommandResult MacroCommand::New(CliSession& session) {
 CommandResult MacroCommand::Export(CliSession& session) {
     store::ProfileDatabase& database = session.Database();
     store::MacroInfo macro;
-    if (!database.GetMacro(m_id, macro)) {
-        return NoMacro(m_id);
+    if (std::optional<CommandResult> problem = FindMacro(database, m_id, macro)) {
+        return *problem;
     }
     const std::u16string shown = i18n::LocalizeName(macro.name);
     const exchange::MacroExportResult result =
@@ -138,6 +163,9 @@ CommandResult MacroCommand::Export(CliSession& session) {
             break;
         case exchange::MacroExportStatus::NoSuchMacro:
             return NoMacro(m_id);
+        case exchange::MacroExportStatus::StoreUnreadable:
+            return CommandResult::Failed("cannot export macro " + std::to_string(m_id) + ": " +
+                                         StoreReadProblem(database) + "; no file was written");
         case exchange::MacroExportStatus::NoFolder:
             return CommandResult::Failed(m_path + " is not a folder");
         case exchange::MacroExportStatus::WriteFailed:
@@ -155,6 +183,10 @@ CommandResult MacroCommand::Export(CliSession& session) {
 
 CommandResult MacroCommand::Import(CliSession& session) {
     const exchange::MacroImportResult result = exchange::ImportMacro(session.Database(), m_path);
+    if (result.status == exchange::ImportStatus::StoreFailed) {
+        return CommandResult::Failed("could not import " + m_path + ": " +
+                                     StoreWriteProblem(session.Database()));
+    }
     if (result.status != exchange::ImportStatus::Imported) {
         return CommandResult::Failed(ImportProblem(result.status, m_path, "macro"));
     }
@@ -175,12 +207,12 @@ CommandResult MacroCommand::Import(CliSession& session) {
 CommandResult MacroCommand::Delete(CliSession& session) {
     store::ProfileDatabase& database = session.Database();
     store::MacroInfo macro;
-    if (!database.GetMacro(m_id, macro)) {
-        return NoMacro(m_id);
+    if (std::optional<CommandResult> problem = FindMacro(database, m_id, macro)) {
+        return *problem;
     }
     if (!database.DeleteMacro(m_id)) {
-        return CommandResult::Failed("the settings database refused to delete macro " +
-                                     std::to_string(m_id));
+        return CommandResult::Failed("cannot delete macro " + std::to_string(m_id) + ": " +
+                                     StoreWriteProblem(database));
     }
     return CommandResult::Done("Deleted macro " + std::to_string(m_id) + "\n",
                                {{"id", m_id}, {"deleted", true}});
@@ -192,11 +224,12 @@ CommandResult MacroCommand::Rename(CliSession& session) {
     }
     store::ProfileDatabase& database = session.Database();
     store::MacroInfo macro;
-    if (!database.GetMacro(m_id, macro)) {
-        return NoMacro(m_id);
+    if (std::optional<CommandResult> problem = FindMacro(database, m_id, macro)) {
+        return *problem;
     }
     const std::u16string name = base::Utf8ToUtf16(m_name);
-    const auto hold = database.Hold();
+    // The macro's name and the buttons that show it change together, or none of them.
+    store::ProfileDatabase::Transaction transaction(database);
     // Buttons assigned to the macro show its name: every profile's buttons follow the rename,
     // so no profile keeps showing the old name.
     std::vector<store::ProfileInfo> profiles;
@@ -210,8 +243,10 @@ CommandResult MacroCommand::Rename(CliSession& session) {
             }
         }
     }
-    if (!database.RenameMacro(m_id, name)) {
-        return CommandResult::Failed("the settings database refused the new name");
+    database.RenameMacro(m_id, name);
+    if (!transaction.Commit()) {
+        return CommandResult::Failed("cannot rename macro " + std::to_string(m_id) + ": " +
+                                     StoreWriteProblem(database));
     }
     return CommandResult::Done(
         "Renamed macro " + std::to_string(m_id) + " to " + Quoted(Utf8(name)) + "\n",

@@ -447,7 +447,7 @@ ReadStatus ProfileDatabase::ReadRows(SQLiteStatement& statement, const std::func
 
 // ---- Transactions --------------------------------------------------------------------------
 
-ProfileDatabase::Transaction::Transaction(ProfileDatabase& database)
+ProfileDatabase::Transaction::Transaction(ProfileDatabase& database, Kind kind)
     : m_database(database), m_hold(database.Hold()) {
     ProfileDatabase& db = m_database;
     m_depth = ++db.m_transactionDepth;
@@ -456,7 +456,7 @@ ProfileDatabase::Transaction::Transaction(ProfileDatabase& database)
         db.m_transactionFailed = false;
         // IMMEDIATE takes the write lock at once, waiting for it within the busy time-out; a
         // transaction that read first could not wait for it later.
-        if (db.m_db.Exec("BEGIN IMMEDIATE") != 0) {
+        if (db.m_db.Exec(kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED") != 0) {
             const int code = db.m_db.ErrorCode();
             db.m_lastWriteError = code == 0 ? kAbort : code;
             db.m_transactionFailed = true;

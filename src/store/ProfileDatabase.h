@@ -290,7 +290,12 @@ class ProfileDatabase {
 //   if (!transaction.Commit()) { ... nothing of it was stored ... }
 class ProfileDatabase::Transaction {
   public:
-    explicit Transaction(ProfileDatabase& database);
+    // A transaction that writes takes the file's write lock at once (waiting for it within the
+    // busy time-out). One that only reads sees one consistent state of the file, even while
+    // another program writes it, and lets other readers in.
+    enum class Kind { Write, Read };
+
+    explicit Transaction(ProfileDatabase& database, Kind kind = Kind::Write);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
