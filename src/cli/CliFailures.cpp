@@ -85,7 +85,7 @@ std::string JobProblem(CliSession& session, protocol::JobResult result) {
         case protocol::JobResult::NotAcknowledged:
             return "the mouse did not answer a request";
         case protocol::JobResult::Disconnected:
-            return "the mouse was disconnected";
+            return "the mouse went away: its reports could not be written or read";
     }
     return "the job failed";
 }
