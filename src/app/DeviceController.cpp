@@ -215,6 +215,7 @@ void DeviceController::WorkerStep() {
         }
         return;
     }
+    m_jobResult = protocol::JobResult::Done;
     // Arrival and removal run before any check: they decide whether a mouse is there.
     if (*code == JOB_DEVICE_ARRIVED) {
         if (m_jobObserver) {
@@ -222,6 +223,7 @@ void DeviceController::WorkerStep() {
         }
         SyncAfterArrival();
         SyncOnce();
+        RecordOutcome(*code);
         return;
     }
     if (*code == JOB_DEVICE_REMOVED) {
@@ -229,10 +231,13 @@ void DeviceController::WorkerStep() {
             m_jobObserver(*code);
         }
         SyncAfterRemoval();
+        RecordOutcome(*code);
         return;
     }
     if (!m_connected.load()) {
         // Dropped: nothing is sent, and a wait dialog opened for it must not stay open.
+        m_jobResult = protocol::JobResult::Disconnected;
+        RecordOutcome(*code);
         m_view.EndWaitDialog(*code);
         return;
     }
@@ -240,6 +245,22 @@ void DeviceController::WorkerStep() {
         m_jobObserver(*code);
     }
     RunJob(*code);
+    RecordOutcome(*code);
+}
+
+void DeviceController::RecordOutcome(int code) {
+    std::lock_guard lock(m_outcomeMutex);
+    m_lastOutcome = JobOutcome{code, m_jobResult.load()};
+}
+
+void DeviceController::NoteJobResult(protocol::JobResult result) {
+    protocol::JobResult done = protocol::JobResult::Done;
+    m_jobResult.compare_exchange_strong(done, result);
+}
+
+std::optional<JobOutcome> DeviceController::LastJobOutcome() const {
+    std::lock_guard lock(m_outcomeMutex);
+    return m_lastOutcome;
 }
 
 void DeviceController::RunJob(int code) {
@@ -256,7 +277,7 @@ void DeviceController::RunJob(int code) {
             AfterJob(code);
             return;
         case JOB_UPLOAD_PROFILE:
-            protocol::UploadProfile(m_manager, m_database, profile);
+            m_jobResult = protocol::UploadProfile(m_manager, m_database, profile);
             AfterJob(code);
             m_view.DeviceSynced(static_cast<int>(kSyncedAfterUpload));
             return;
@@ -268,15 +289,15 @@ void DeviceController::RunJob(int code) {
             AfterJob(code);
             return;
         case JOB_WRITE_LIGHT:
-            protocol::SendLightMode(m_manager, m_database, profile);
+            m_jobResult = protocol::SendLightMode(m_manager, m_database, profile);
             AfterJob(code);
             return;
         case JOB_SEND_DPI:
-            protocol::SendDpiStage(m_manager, m_database, profile);
+            m_jobResult = protocol::SendDpiStage(m_manager, m_database, profile);
             AfterJob(code);
             return;
         case JOB_RESET_PROFILE:
-            protocol::ResetProfileOnDevice(m_manager, m_database, profile);
+            m_jobResult = protocol::ResetProfileOnDevice(m_manager, m_database, profile);
             RestorePointerDefaults();
             AfterJob(code);
             m_view.DeviceSynced(static_cast<int>(kSyncedAfterReset));
@@ -285,8 +306,10 @@ void DeviceController::RunJob(int code) {
             RefreshProfileList();
             m_view.OnStoreChanged(StoreChange::kButtons);
             m_view.OnStoreChanged(StoreChange::kMacros);
-            const std::optional<protocol::BatteryReading> battery = protocol::FactoryResetOnDevice(
+            const protocol::DeviceJobOutcome reset = protocol::FactoryResetOnDevice(
                 m_manager, m_database, CurrentProfile(), m_manager.GetConnectionKind());
+            const std::optional<protocol::BatteryReading>& battery = reset.battery;
+            NoteJobResult(reset.result);
             m_view.OnStoreChanged(StoreChange::kPerformance);
             if (battery) {
                 m_view.SetBatteryInfo(battery->level, battery->state);
@@ -307,6 +330,9 @@ void DeviceController::AfterJob(int code) {
 
 void DeviceController::RefreshProfileList() {
     const store::ProfileListState profiles = store::RefreshProfileStore(m_database);
+    if (profiles.readFailed) {
+        NoteJobResult(protocol::JobResult::StoreUnreadable);
+    }
     if (profiles.current > 0) {
         m_currentProfile.store(profiles.current);
     }
@@ -320,8 +346,10 @@ void DeviceController::RefreshViews() {
 }
 
 void DeviceController::ReadDeviceStateAndShowBattery() {
-    if (const std::optional<protocol::BatteryReading> battery =
-            protocol::ReadDeviceState(m_manager, m_database, CurrentProfile())) {
+    const protocol::DeviceJobOutcome read =
+        protocol::ReadDeviceState(m_manager, m_database, CurrentProfile());
+    NoteJobResult(read.result);
+    if (const std::optional<protocol::BatteryReading>& battery = read.battery) {
         m_view.SetBatteryInfo(battery->level, battery->state);
     }
 }

@@ -8,6 +8,7 @@
 #include "app/CThreadBasic.h"
 #include "app/CommandQueue.h"
 #include "app/DeviceView.h"
+#include "app/JobOutcome.h"
 #include "app/NotificationPoller.h"
 #include "device/DeviceDescriptor.h"
 #include "device/DeviceManager.h"
@@ -80,6 +81,9 @@ class DeviceController : public CThreadBasic {
     }
     NotificationPoller& Poller() { return m_poller; }
 
+    // How the last job taken off the queue ended; nothing before the first one. Any thread.
+    std::optional<JobOutcome> LastJobOutcome() const;
+
   protected:
     void ThreadBody() override { WorkerStep(); }
     void PauseBetweenRuns(std::chrono::milliseconds interval) override;
@@ -114,6 +118,13 @@ class DeviceController : public CThreadBasic {
     std::atomic<bool> m_readDone{false};
     std::atomic<int> m_deviceType{0};
     std::atomic<int> m_currentProfile{1};
+
+    // The result of the job running; a failure the job meets first stays.
+    std::atomic<protocol::JobResult> m_jobResult{protocol::JobResult::Done};
+    void NoteJobResult(protocol::JobResult result);
+    mutable std::mutex m_outcomeMutex;
+    std::optional<JobOutcome> m_lastOutcome;  // of the last job taken
+    void RecordOutcome(int code);
 };
 
 // True when the interface is a mouse's vendor collection (usage page 0xFF01, usage 0x10).

@@ -25,11 +25,14 @@ FactoryResetRefusal CheckFactoryReset(const DeviceController& controller) {
     return FactoryResetRefusal::None;
 }
 
-void FactoryReset(DeviceController& controller, const device::DeviceCatalogue& catalogue,
+bool FactoryReset(DeviceController& controller, const device::DeviceCatalogue& catalogue,
                   store::ProfileDatabase& database) {
-    store::ClearDeviceDatabase(catalogue.Mice(), database);
+    if (!store::ClearDeviceDatabase(catalogue.Mice(), database)) {
+        return false;
+    }
     controller.QueueCommand(JOB_FACTORY_RESET);
     controller.ClearReadDone();
+    return true;
 }
 
 }  // namespace app

@@ -20,8 +20,9 @@ FactoryResetRefusal CheckFactoryReset(const DeviceController& controller);
 
 // The store side of the factory reset, once the user confirmed: the database of the stored
 // device type's model ("Mouse" when the catalogue has none) is emptied, JOB_FACTORY_RESET is
-// queued and the read-done flag cleared.
-void FactoryReset(DeviceController& controller, const device::DeviceCatalogue& catalogue,
+// queued and the read-done flag cleared. False, with nothing queued, when the database could not
+// be emptied (it is then as it was).
+bool FactoryReset(DeviceController& controller, const device::DeviceCatalogue& catalogue,
                   store::ProfileDatabase& database);
 
 }  // namespace app

@@ -1,17 +1,11 @@
 #include "app/ProfileDefaults.h"
 
-#include "store/ConfigDefaults.h"
-
 namespace app {
 
-void RestoreProfileDefaults(store::ProfileDatabase& database, int profile, int connectionKind) {
-    // Each store operation is atomic on its own. No hold is kept across them: resetting the
-    // values asks the device manager for the connection kind, and the manager's lock is never
-    // taken while the store's is held.
-    database.DeleteKeyMappings(profile);
-    database.ResetConfigDefaults(profile);
-    database.SetConfigValue(profile, store::config_key::kReportRate,
-                            connectionKind == 0 ? u"4" : u"2");
+bool RestoreProfileDefaults(store::ProfileDatabase& database, int profile, int connectionKind) {
+    // The connection kind comes from the caller, so the device manager's lock is never taken
+    // inside the store's, which the transaction holds.
+    return database.ResetProfile(profile, connectionKind);
 }
 
 }  // namespace app

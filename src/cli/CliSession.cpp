@@ -2,6 +2,7 @@
 
 #include "app/DeviceStartup.h"
 #include "app/Startup.h"
+#include "cli/CliFailures.h"
 #include "device/UdevRules.h"
 #include "platform/PointerSettings.h"
 
@@ -23,7 +24,7 @@ bool CliSession::Start(std::string& error) {
     app::PrepareDataFolder();
     app::StartDeviceSide(*m_controller, m_catalogue, Manager(), Database());
     if (!Database().IsOpen()) {
-        error = "cannot open the settings database " + Database().DatabasePath();
+        error = DatabaseProblem(Database().State(), Database().DatabasePath());
         return false;
     }
     m_controller->RefreshProfileList();

@@ -1,5 +1,6 @@
 #include "cli/ExportProfileCommand.h"
 
+#include "cli/CliFailures.h"
 #include "cli/CliSession.h"
 #include "exchange/ExchangeText.h"
 #include "exchange/ProfileExchange.h"
@@ -20,9 +21,15 @@ CommandResult ExportProfileCommand::Run(CliSession& session) {
     }
     const int profile = session.CurrentProfile();
     store::ProfileDatabase& database = session.Database();
-    if (!exchange::ExportProfile(database, profile, exchange::ProfileTitle(database, profile),
-                                 m_file)) {
-        return CommandResult::Failed("cannot write " + m_file);
+    switch (exchange::ExportProfileChecked(database, profile,
+                                           exchange::ProfileTitle(database, profile), m_file)) {
+        case exchange::ExportStatus::Written:
+            break;
+        case exchange::ExportStatus::StoreUnreadable:
+            return CommandResult::Failed("cannot export profile " + std::to_string(profile) + ": " +
+                                         StoreReadProblem(database) + "; no file was written");
+        case exchange::ExportStatus::WriteFailed:
+            return CommandResult::Failed("cannot write " + m_file);
     }
     return CommandResult::Done(
         "Exported profile " + std::to_string(profile) + " to " + m_file + "\n",

@@ -1,6 +1,8 @@
 #include "cli/FactoryResetCommand.h"
 
+#include "app/DeviceCommand.h"
 #include "app/DeviceStartup.h"
+#include "cli/CliFailures.h"
 #include "cli/CliSession.h"
 #include "cli/CliText.h"
 #include "cli/Confirmation.h"
@@ -30,8 +32,18 @@ CommandResult FactoryResetCommand::Run(CliSession& session) {
                 "factory-reset erases every profile, button assignment and macro; add --yes to "
                 "confirm");
     }
-    app::FactoryReset(session.Controller(), session.Catalogue(), session.Database());
+    if (!app::FactoryReset(session.Controller(), session.Catalogue(), session.Database())) {
+        return CommandResult::Failed("could not erase the settings: " +
+                                     StoreWriteProblem(session.Database()));
+    }
     session.RunQueuedJobs();
+    const app::JobOutcome outcome = LastOutcome(session);
+    if (!outcome.Succeeded()) {
+        return CommandResult::Failed(
+            "erased every profile, button assignment and macro in the settings database, but "
+            "could not write the factory settings to the mouse: " +
+            JobProblem(session, outcome.result));
+    }
     return CommandResult::Done(
         "Restored the factory settings: every profile, button assignment and macro was erased "
         "and the defaults were written to the mouse.\n",

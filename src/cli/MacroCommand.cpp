@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "base/Utf.h"
+#include "cli/CliFailures.h"
 #include "cli/CliSession.h"
 #include "cli/CliText.h"
 #include "exchange/MacroExchange.h"
@@ -37,6 +38,20 @@ CommandResult TooManyMacros() {
 CommandResult NoMacro(int id) {
     return CommandResult::Failed("there is no macro " + std::to_string(id) +
                                  " (see: varneth-cli macro list)");
+}
+
+// Reads macro `id`; a failure to say when there is none or the store cannot give it.
+std::optional<CommandResult> FindMacro(store::ProfileDatabase& database, int id,
+                                       store::MacroInfo& macro) {
+    switch (database.GetMacroChecked(id, macro)) {
+        case store::ReadStatus::Found:
+            return std::nullopt;
+        case store::ReadStatus::Missing:
+            return NoMacro(id);
+        case store::ReadStatus::Failed:
+            break;
+    }
+    return CommandResult::Failed(StoreReadProblem(database));
 }
 
 }  // namespace
@@ -86,13 +101,20 @@ CommandResult MacroCommand::Run(CliSession& session) {
 
 CommandResult MacroCommand::List(CliSession& session) {
     store::ProfileDatabase& database = session.Database();
+    store::ProfileDatabase::Transaction snapshot(database,
+                                                 store::ProfileDatabase::Transaction::Kind::Read);
     std::vector<store::MacroInfo> macros;
-    database.ListMacros(macros);
+    if (!database.ListMacrosChecked(macros)) {
+        return CommandResult::Failed(StoreReadProblem(database));
+    }
     std::string text = macros.empty() ? "There are no macros.\n" : "";
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const store::MacroInfo& macro : macros) {
         std::vector<store::MacroStep> steps;
-        const int count = database.ListMacroSteps(macro.macro_id, steps);
+        if (!database.ListMacroStepsChecked(macro.macro_id, steps)) {
+            return CommandResult::Failed(StoreReadProblem(database));
+        }
+        const int count = static_cast<int>(steps.size());
         const std::string name = Utf8(i18n::LocalizeName(macro.name));
         text += std::to_string(macro.macro_id) + "  " + Quoted(name) + "  " + PlayText(macro) +
                 ", " + std::to_string(count) + " step" + (count == 1 ? "" : "s") + "\n";
@@ -127,8 +149,8 @@ CommandResult MacroCommand::New(CliSession& session) {
 CommandResult MacroCommand::Export(CliSession& session) {
     store::ProfileDatabase& database = session.Database();
     store::MacroInfo macro;
-    if (!database.GetMacro(m_id, macro)) {
-        return NoMacro(m_id);
+    if (std::optional<CommandResult> problem = FindMacro(database, m_id, macro)) {
+        return *problem;
     }
     const std::u16string shown = i18n::LocalizeName(macro.name);
     const exchange::MacroExportResult result =
@@ -138,6 +160,9 @@ CommandResult MacroCommand::Export(CliSession& session) {
             break;
         case exchange::MacroExportStatus::NoSuchMacro:
             return NoMacro(m_id);
+        case exchange::MacroExportStatus::StoreUnreadable:
+            return CommandResult::Failed("cannot export macro " + std::to_string(m_id) + ": " +
+                                         StoreReadProblem(database) + "; no file was written");
         case exchange::MacroExportStatus::NoFolder:
             return CommandResult::Failed(m_path + " is not a folder");
         case exchange::MacroExportStatus::WriteFailed:
@@ -160,6 +185,10 @@ CommandResult MacroCommand::Import(CliSession& session) {
         return TooManyMacros();
     }
     const exchange::MacroImportResult& result = imported.file;
+    if (result.status == exchange::ImportStatus::StoreFailed) {
+        return CommandResult::Failed("could not import " + m_path + ": " +
+                                     StoreWriteProblem(session.Database()));
+    }
     if (result.status != exchange::ImportStatus::Imported) {
         return CommandResult::Failed(ImportProblem(result.status, m_path, "macro"));
     }
@@ -180,12 +209,12 @@ CommandResult MacroCommand::Import(CliSession& session) {
 CommandResult MacroCommand::Delete(CliSession& session) {
     store::ProfileDatabase& database = session.Database();
     store::MacroInfo macro;
-    if (!database.GetMacro(m_id, macro)) {
-        return NoMacro(m_id);
+    if (std::optional<CommandResult> problem = FindMacro(database, m_id, macro)) {
+        return *problem;
     }
     if (!database.DeleteMacro(m_id)) {
-        return CommandResult::Failed("the settings database refused to delete macro " +
-                                     std::to_string(m_id));
+        return CommandResult::Failed("cannot delete macro " + std::to_string(m_id) + ": " +
+                                     StoreWriteProblem(database));
     }
     return CommandResult::Done("Deleted macro " + std::to_string(m_id) + "\n",
                                {{"id", m_id}, {"deleted", true}});
@@ -197,14 +226,15 @@ CommandResult MacroCommand::Rename(CliSession& session) {
     }
     store::ProfileDatabase& database = session.Database();
     store::MacroInfo macro;
-    if (!database.GetMacro(m_id, macro)) {
-        return NoMacro(m_id);
+    if (std::optional<CommandResult> problem = FindMacro(database, m_id, macro)) {
+        return *problem;
     }
     const std::u16string name = base::Utf8ToUtf16(m_name);
     // Buttons assigned to the macro in every profile follow the new name.
     settings::MacroLibrary library(database);
     if (library.Rename(m_id, name).outcome != settings::MacroLibrary::Outcome::kDone) {
-        return CommandResult::Failed("the settings database refused the new name");
+        return CommandResult::Failed("cannot rename macro " + std::to_string(m_id) + ": " +
+                                     StoreWriteProblem(database));
     }
     return CommandResult::Done(
         "Renamed macro " + std::to_string(m_id) + " to " + Quoted(Utf8(name)) + "\n",

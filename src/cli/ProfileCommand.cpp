@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/DeviceCommand.h"
+#include "cli/CliFailures.h"
 #include "cli/CliSession.h"
 #include "cli/CliText.h"
 #include "store/ProfileListRefresh.h"
@@ -20,6 +21,9 @@ CommandResult ProfileCommand::Run(CliSession& session) {
     store::ProfileDatabase& database = session.Database();
     if (m_profile != 0) {
         store::ProfileListState before = store::RefreshProfileStore(database);
+        if (before.readFailed) {
+            return CommandResult::Failed(StoreReadProblem(database));
+        }
         const bool exists = std::any_of(
             before.items.begin(), before.items.end(),
             [this](const store::ProfileSelectorItem& item) { return item.profile == m_profile; });
@@ -29,13 +33,21 @@ CommandResult ProfileCommand::Run(CliSession& session) {
         // As the selector does: the profile becomes active and the pages reload from the store.
         session.Controller().SetCurrentProfile(m_profile);
         if (!database.SetActiveProfile(m_profile)) {
-            return CommandResult::Failed("the settings database refused the change");
+            return CommandResult::Failed("cannot make profile " + std::to_string(m_profile) +
+                                         " current: " + StoreWriteProblem(database));
         }
-        session.RunJob(app::JOB_RELOAD_PROFILE);
+        // Without a mouse the reload is dropped, as in the window; only the store can fail it.
+        if (RunDeviceJob(session, app::JOB_RELOAD_PROFILE).result ==
+            protocol::JobResult::StoreUnreadable) {
+            return CommandResult::Failed(StoreReadProblem(database));
+        }
         session.Controller().RefreshProfileList();
     }
 
     const store::ProfileListState profiles = store::RefreshProfileStore(database);
+    if (profiles.readFailed) {
+        return CommandResult::Failed(StoreReadProblem(database));
+    }
     std::string text;
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const store::ProfileSelectorItem& item : profiles.items) {

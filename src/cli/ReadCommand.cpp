@@ -1,6 +1,7 @@
 #include "cli/ReadCommand.h"
 
 #include "app/DeviceCommand.h"
+#include "cli/CliFailures.h"
 #include "cli/CliSession.h"
 
 namespace cli {
@@ -15,7 +16,14 @@ CommandResult ReadCommand::Run(CliSession& session) {
         return CommandResult::Failed(refusal);
     }
     session.View().ForgetBattery();
-    session.RunJob(app::JOB_READ_DEVICE);
+    const app::JobOutcome outcome = RunDeviceJob(session, app::JOB_READ_DEVICE);
+    if (!outcome.Succeeded()) {
+        std::string problem = JobProblem(session, outcome.result);
+        if (outcome.result != protocol::JobResult::StoreUnreadable) {
+            problem += "; what was read before that is stored, the rest kept its stored values";
+        }
+        return CommandResult::Failed("could not read the mouse's settings: " + problem);
+    }
     // The read starts with the battery: without an answer to it the mouse did not take part.
     const std::optional<CliView::Battery> battery = session.View().LastBattery();
     if (!battery) {

@@ -2,6 +2,7 @@
 
 #include "app/DeviceCommand.h"
 #include "app/ProfileDefaults.h"
+#include "cli/CliFailures.h"
 #include "cli/CliSession.h"
 #include "cli/CliText.h"
 #include "cli/Confirmation.h"
@@ -33,8 +34,19 @@ CommandResult ResetCommand::Run(CliSession& session) {
                 "defaults; add --yes to confirm");
     }
     const int profile = session.CurrentProfile();
-    app::RestoreProfileDefaults(session.Database(), profile, session.Controller().ConnectionKind());
-    session.RunJob(app::JOB_RESET_PROFILE);
+    if (!app::RestoreProfileDefaults(session.Database(), profile,
+                                     session.Controller().ConnectionKind())) {
+        return CommandResult::Failed("could not restore the defaults of profile " +
+                                     std::to_string(profile) + ": " +
+                                     StoreWriteProblem(session.Database()));
+    }
+    const app::JobOutcome outcome = RunDeviceJob(session, app::JOB_RESET_PROFILE);
+    if (!outcome.Succeeded()) {
+        return CommandResult::Failed("restored the defaults of profile " + std::to_string(profile) +
+                                     " in the settings database, but could not write them to the "
+                                     "mouse: " +
+                                     JobProblem(session, outcome.result));
+    }
     return CommandResult::Done("Restored the defaults of profile " + std::to_string(profile) +
                                    " and wrote them to the mouse.\n",
                                {{"profile", profile}, {"reset", true}});

@@ -1,6 +1,7 @@
 #include "cli/SetCommand.h"
 
 #include "base/Utf.h"
+#include "cli/CliFailures.h"
 #include "cli/CliSession.h"
 #include "cli/ConfigKeyRule.h"
 
@@ -42,12 +43,18 @@ CommandResult SetCommand::Run(CliSession& session) {
     const int profile = session.CurrentProfile();
     store::ProfileDatabase& database = session.Database();
     std::u16string old;
-    if (!database.GetConfigValue(profile, m_key, old)) {
-        return CommandResult::Failed("profile " + std::to_string(profile) + " has no value " +
-                                     m_key + " in the settings database");
+    switch (database.GetConfigValueChecked(profile, m_key, old)) {
+        case store::ReadStatus::Found:
+            break;
+        case store::ReadStatus::Missing:
+            return CommandResult::Failed("profile " + std::to_string(profile) + " has no value " +
+                                         m_key + " in the settings database");
+        case store::ReadStatus::Failed:
+            return CommandResult::Failed("cannot read " + m_key + ": " +
+                                         StoreReadProblem(database) + "; nothing was changed");
     }
     if (!database.SetConfigValue(profile, m_key, base::AsciiToUtf16(*value))) {
-        return CommandResult::Failed("the settings database refused the change");
+        return CommandResult::Failed("cannot store " + m_key + ": " + StoreWriteProblem(database));
     }
     const std::string adjustment = rule->Adjustment(m_value, *value);
     nlohmann::ordered_json json{{"profile", profile}, {"key", m_key}, {"value", *value}};

@@ -1,5 +1,6 @@
 #include "cli/ShowCommand.h"
 
+#include "cli/CliFailures.h"
 #include "cli/CliSession.h"
 #include "cli/CliText.h"
 #include "exchange/ProfileExchange.h"
@@ -21,19 +22,30 @@ CommandResult ShowCommand::Run(CliSession& session) {
 
     std::string text = "profile " + std::to_string(profile) + " (" + name + ")\nconfiguration:\n";
     nlohmann::ordered_json config = nlohmann::ordered_json::object();
+    // One consistent picture, even while another program writes.
+    store::ProfileDatabase::Transaction snapshot(database,
+                                                 store::ProfileDatabase::Transaction::Kind::Read);
     for (const store::ConfigDefault& row : store::kConfigDefaults) {
         std::u16string value;
-        if (database.GetConfigValue(profile, row.key, value)) {
-            config[std::string(row.key)] = Utf8(value);
-            text += "  " + std::string(row.key) + " = " + Utf8(value) + "\n";
-        } else {
-            config[std::string(row.key)] = nullptr;
-            text += "  " + std::string(row.key) + " is missing\n";
+        switch (database.GetConfigValueChecked(profile, row.key, value)) {
+            case store::ReadStatus::Found:
+                config[std::string(row.key)] = Utf8(value);
+                text += "  " + std::string(row.key) + " = " + Utf8(value) + "\n";
+                break;
+            case store::ReadStatus::Missing:
+                config[std::string(row.key)] = nullptr;
+                text += "  " + std::string(row.key) + " is missing\n";
+                break;
+            case store::ReadStatus::Failed:
+                return CommandResult::Failed(StoreReadProblem(database));
         }
     }
 
     std::vector<store::KeyMapping> mappings;
-    database.ListKeyMappings(profile, mappings);
+    if (!database.ListKeyMappingsChecked(profile, mappings)) {
+        return CommandResult::Failed(StoreReadProblem(database));
+    }
+    snapshot.Commit();
     text += mappings.empty() ? "buttons: every button has its default function\n" : "buttons:\n";
     nlohmann::ordered_json buttons = nlohmann::ordered_json::array();
     for (const store::KeyMapping& m : mappings) {

@@ -42,6 +42,9 @@ bool DeviceCatalogue::Read(const std::string& path) {
                 record.name = doc.GetAttribute(u"name");
                 record.deviceType = ParseDecimal(doc.GetAttribute(u"device_type"));
                 record.databaseName = doc.GetAttribute(u"device_attr");
+                if (!IsPlainDatabaseName(record.databaseName)) {
+                    continue;  // its modes are left out with it
+                }
                 m_mice.push_back(record);
                 doc.EnterElement();
                 // Each mode overwrites the previous one's fields in the same record.
@@ -77,6 +80,18 @@ bool DeviceCatalogue::Read(const std::string& path) {
         }
     }
     return read;
+}
+
+bool DeviceCatalogue::IsPlainDatabaseName(std::u16string_view name) {
+    if (name.find(u"..") != std::u16string_view::npos) {
+        return false;
+    }
+    for (char16_t c : name) {
+        if (c == u'/' || c == u'\\' || c < 0x20 || c == 0x7F) {
+            return false;
+        }
+    }
+    return true;
 }
 
 int DeviceCatalogue::ParseDecimal(std::u16string_view text) {

@@ -44,6 +44,8 @@ class DeviceCatalogue {
     // 2. loads the file; when it cannot be read, is malformed, has not exactly one top-level
     //    element or that element is not <config>, the lists stay empty;
     // 3. reads every <mouse> of <config>/<device> and every <mode> of each mouse, in file order;
+    //    a mouse whose database name is not a plain file name (IsPlainDatabaseName) is left out
+    //    with its modes, so no catalogue can place a database outside the data folder;
     // 4. reads <software> if it follows <device> (else the software information keeps its
     //    previous values), and its <website>, <store>, <upgrade> and <copyright> in that order
     //    (a missing or out-of-order one keeps its previous value);
@@ -70,6 +72,10 @@ class DeviceCatalogue {
     // in either case up to the first other character; none give 0. Values beyond the int range
     // stop at INT_MAX.
     static int ParseHex(std::u16string_view text);
+    // Whether a database name ("device_attr") can stand in a file name inside the database
+    // folder: no separator ('/' or '\\'), no "..", no control character. An empty name is
+    // plain (the file "_data_trq.db").
+    static bool IsPlainDatabaseName(std::u16string_view name);
 
   private:
     DeviceDescriptorList m_mice;

@@ -9,7 +9,8 @@ enum class ImportStatus {
     NoFile,       // nothing exists at the path
     NotReadable,  // the file cannot be read, is not well-formed XML or has more than one root
     WrongKind,    // a readable XML file whose root is not the expected element
-    StoreFailed,  // the store refused the new record (macro files only)
+    StoreFailed,  // the store refused what the file holds (read-only, locked, damaged): nothing
+                  // of it was stored
 };
 
 }  // namespace exchange

@@ -18,11 +18,18 @@ MacroExportResult ExportMacro(store::ProfileDatabase& database, int macroId,
 
     xml::XmlDocument document(kDeclaration);
     {
-        const auto hold = database.Hold();
+        store::ProfileDatabase::Transaction snapshot(
+            database, store::ProfileDatabase::Transaction::Kind::Read);
         store::MacroInfo macro;
-        if (!database.GetMacro(macroId, macro)) {
-            result.status = MacroExportStatus::NoSuchMacro;
-            return result;
+        switch (database.GetMacroChecked(macroId, macro)) {
+            case store::ReadStatus::Found:
+                break;
+            case store::ReadStatus::Missing:
+                result.status = MacroExportStatus::NoSuchMacro;
+                return result;
+            case store::ReadStatus::Failed:
+                result.status = MacroExportStatus::StoreUnreadable;
+                return result;
         }
         document.AppendElement(u"macro");
         document.EnterElement();
@@ -36,7 +43,10 @@ MacroExportResult ExportMacro(store::ProfileDatabase& database, int macroId,
         document.AppendElement(u"macroitems");
         document.EnterElement();
         std::vector<store::MacroStep> steps;
-        database.ListMacroSteps(macroId, steps);
+        if (!database.ListMacroStepsChecked(macroId, steps)) {
+            result.status = MacroExportStatus::StoreUnreadable;
+            return result;
+        }
         for (const store::MacroStep& step : steps) {
             document.AppendElement(u"item");
             document.SetAttribute(u"desc", step.desc);
@@ -80,33 +90,33 @@ MacroImportResult ImportMacro(store::ProfileDatabase& database, const std::strin
     macro.delay_time = ReadNumber(document.GetAttribute(u"delay_time"));
     result.name = macro.name;
 
+    // The macro and its steps are one transaction: a store that refuses any of it (read-only,
+    // locked by another program, damaged) keeps no macro without its steps.
+    store::ProfileDatabase::Transaction transaction(database);
     const int id = database.InsertMacro(macro);
-    if (id <= 0) {
+    std::vector<store::MacroStep> steps;
+    if (id > 0 && document.FindNextElement(u"macroitems")) {
+        document.EnterElement();
+        while (document.FindNextElement(u"item")) {
+            store::MacroStep step;
+            step.macro_id = id;
+            step.desc = document.GetAttribute(u"desc");
+            step.record_index = ReadNumber(document.GetAttribute(u"index"));
+            step.type = ReadNumber(document.GetAttribute(u"type"));
+            step.value = ReadNumber(document.GetAttribute(u"value"));
+            step.delay_time = ReadNumber(document.GetAttribute(u"timestamp"));
+            steps.push_back(std::move(step));
+        }
+        document.LeaveElement();
+    }
+    const int count = static_cast<int>(steps.size());
+    if (id <= 0 || !database.AddMacroSteps(std::move(steps)) || !transaction.Commit()) {
         result.status = ImportStatus::StoreFailed;
         return result;
     }
     result.macroId = id;
     result.status = ImportStatus::Imported;
-    if (!document.FindNextElement(u"macroitems")) {
-        return result;
-    }
-    document.EnterElement();
-    while (document.FindNextElement(u"item")) {
-        store::MacroStep step;
-        step.macro_id = id;
-        step.desc = document.GetAttribute(u"desc");
-        step.record_index = ReadNumber(document.GetAttribute(u"index"));
-        step.type = ReadNumber(document.GetAttribute(u"type"));
-        step.value = ReadNumber(document.GetAttribute(u"value"));
-        step.delay_time = ReadNumber(document.GetAttribute(u"timestamp"));
-        // Steps are stored one by one: a step the store refuses is skipped, the rest kept.
-        if (database.AddMacroStep(step) > 0) {
-            ++result.stepsStored;
-        } else {
-            ++result.stepsSkipped;
-        }
-    }
-    document.LeaveElement();
+    result.stepsStored = count;
     return result;
 }
 

@@ -24,10 +24,11 @@ namespace exchange {
 
 // What an export did.
 enum class MacroExportStatus {
-    Written,      // the file was written completely
-    NoSuchMacro,  // the store has no macro with that id
-    NoFolder,     // the chosen folder does not exist or is not a folder
-    WriteFailed,  // the file could not be written (no earlier file was damaged)
+    Written,          // the file was written completely
+    NoSuchMacro,      // the store has no macro with that id
+    StoreUnreadable,  // the store could not give the macro: no file was written
+    NoFolder,         // the chosen folder does not exist or is not a folder
+    WriteFailed,      // the file could not be written (no earlier file was damaged)
 };
 
 struct MacroExportResult {
@@ -49,11 +50,12 @@ struct MacroImportResult {
     int macroId = 0;       // the new macro's id when imported
     std::u16string name;   // its name as the file gives it
     int stepsStored = 0;   // steps the store took
-    int stepsSkipped = 0;  // steps the store refused (the others are kept)
+    int stepsSkipped = 0;  // always 0: the macro is stored with all its steps or not at all
 };
 
 // Adds the macro of a macro file to the store as a new macro, never replacing or merging with
-// one of the same name, and its steps in file order. Play settings and step numbers read as
+// one of the same name, and its steps in file order, all in one transaction: when the store
+// refuses any of it, nothing is added (StoreFailed). Play settings and step numbers read as
 // the digits their texts start with (0 when missing). A missing, unreadable or ill-formed file,
 // or one whose root is not "macro", adds nothing. A file whose "macroitems" comes before
 // "macroinfo" gives a macro without steps.

@@ -30,17 +30,34 @@ std::u16string StageElement(int stage) {
     return u"DPI" + Decimal(stage + 1);
 }
 
-std::u16string ConfigText(store::ProfileDatabase& database, int profile, std::string_view key) {
-    std::u16string value;
-    database.GetConfigValue(profile, key, value);  // empty when the store cannot give it
-    return value;
-}
+// Reads the store for an export, remembering whether any read failed (a missing value is
+// written empty and is no failure).
+class ExportReader {
+  public:
+    ExportReader(store::ProfileDatabase& database, int profile)
+        : m_database(database), m_profile(profile) {}
 
-void WriteKeyItems(xml::XmlDocument& document, store::ProfileDatabase& database, int profile) {
+    std::u16string Config(std::string_view key) {
+        std::u16string value;
+        Note(m_database.GetConfigValueChecked(m_profile, key, value) != store::ReadStatus::Failed);
+        return value;
+    }
+    void Note(bool read) { m_failed = m_failed || !read; }
+    bool Failed() const { return m_failed; }
+    store::ProfileDatabase& Database() { return m_database; }
+    int Profile() const { return m_profile; }
+
+  private:
+    store::ProfileDatabase& m_database;
+    int m_profile;
+    bool m_failed = false;
+};
+
+void WriteKeyItems(xml::XmlDocument& document, ExportReader& read) {
     document.AppendElement(u"keyitems");
     document.EnterElement();
     std::vector<store::KeyMapping> mappings;
-    database.ListKeyMappings(profile, mappings);
+    read.Note(read.Database().ListKeyMappingsChecked(read.Profile(), mappings));
     for (const store::KeyMapping& mapping : mappings) {
         document.AppendElement(u"item");
         document.SetAttribute(u"key_code", Decimal(mapping.key_code));
@@ -53,7 +70,9 @@ void WriteKeyItems(xml::XmlDocument& document, store::ProfileDatabase& database,
     document.LeaveElement();
 }
 
-void WriteLightItems(xml::XmlDocument& document, store::ProfileDatabase& database, int profile) {
+void WriteLightItems(xml::XmlDocument& document, ExportReader& read) {
+    store::ProfileDatabase& database = read.Database();
+    const int profile = read.Profile();
     document.AppendElement(u"Lightitems");
     document.SetAttribute(u"light_mode", Decimal(database.GetActiveLightMode(profile)));
     document.EnterElement();
@@ -72,25 +91,25 @@ void WriteLightItems(xml::XmlDocument& document, store::ProfileDatabase& databas
     document.LeaveElement();
 }
 
-void WriteDpi(xml::XmlDocument& document, store::ProfileDatabase& database, int profile) {
+void WriteDpi(xml::XmlDocument& document, ExportReader& read) {
     document.AppendElement(u"Mouse_DPI");
     for (std::u16string_view key : kDpiKeys) {
-        document.SetAttribute(key, ConfigText(database, profile, Key(key)));
+        document.SetAttribute(key, read.Config(Key(key)));
     }
     document.EnterElement();
     for (int stage = 0; stage < kDpiStages; ++stage) {
         document.AppendElement(StageElement(stage));
-        document.SetAttribute(u"value", ConfigText(database, profile, store::DpiValueKey(stage)));
-        document.SetAttribute(u"color", ConfigText(database, profile, store::DpiColourKey(stage)));
+        document.SetAttribute(u"value", read.Config(store::DpiValueKey(stage)));
+        document.SetAttribute(u"color", read.Config(store::DpiColourKey(stage)));
     }
     document.LeaveElement();
 }
 
-void WriteMouse(xml::XmlDocument& document, store::ProfileDatabase& database, int profile) {
+void WriteMouse(xml::XmlDocument& document, ExportReader& read) {
     document.AppendElement(u"Mouse");
     document.EnterElement();
     for (std::u16string_view key : kMouseKeys) {
-        const std::u16string value = ConfigText(database, profile, Key(key));
+        const std::u16string value = read.Config(Key(key));
         document.AppendElement(key);
         document.SetAttribute(u"value", value);
     }
@@ -186,21 +205,33 @@ std::u16string ProfileTitle(store::ProfileDatabase& database, int profile) {
 
 bool ExportProfile(store::ProfileDatabase& database, int profile, std::u16string_view title,
                    const std::string& path) {
+    return ExportProfileChecked(database, profile, title, path) == ExportStatus::Written;
+}
+
+ExportStatus ExportProfileChecked(store::ProfileDatabase& database, int profile,
+                                  std::u16string_view title, const std::string& path) {
     xml::XmlDocument document(kDeclaration);
     {
-        // One consistent picture of the profile, even while the device worker writes.
-        const auto hold = database.Hold();
+        // One consistent picture of the profile, even while the device worker or another
+        // program writes.
+        store::ProfileDatabase::Transaction snapshot(
+            database, store::ProfileDatabase::Transaction::Kind::Read);
+        ExportReader read(database, profile);
         document.AppendElement(u"profile");
         document.EnterElement();
         document.AppendElement(u"profileinfo");
         document.SetAttribute(u"name", title);
         document.EnterElement();
-        WriteKeyItems(document, database, profile);
-        WriteLightItems(document, database, profile);
-        WriteDpi(document, database, profile);
-        WriteMouse(document, database, profile);
+        WriteKeyItems(document, read);
+        WriteLightItems(document, read);
+        WriteDpi(document, read);
+        WriteMouse(document, read);
+        snapshot.Commit();
+        if (read.Failed()) {
+            return ExportStatus::StoreUnreadable;
+        }
     }
-    return document.SaveFile(path);
+    return document.SaveFile(path) ? ExportStatus::Written : ExportStatus::WriteFailed;
 }
 
 ImportStatus ImportProfile(store::ProfileDatabase& database, int profile, const std::string& path) {
@@ -218,14 +249,16 @@ ImportStatus ImportProfile(store::ProfileDatabase& database, int profile, const 
     document.FindNextElement(u"profileinfo");  // its name is for people, not for the import
     document.EnterElement();
 
-    // The whole import is one step for the device worker, which must not read half of it.
-    const auto hold = database.Hold();
+    // The whole import is one transaction: the device worker never reads half of it, and a
+    // store that refuses any part of it (read-only, locked by another program, damaged) keeps
+    // the profile exactly as it was.
+    store::ProfileDatabase::Transaction transaction(database);
     database.DeleteKeyMappings(profile);
     ReadKeyItems(document, database, profile);
     ReadLightItems(document, database, profile);
     ReadDpi(document, database, profile);
     ReadMouse(document, database, profile);
-    return ImportStatus::Imported;
+    return transaction.Commit() ? ImportStatus::Imported : ImportStatus::StoreFailed;
 }
 
 }  // namespace exchange

@@ -38,10 +38,20 @@ namespace exchange {
 // profile.
 std::u16string ProfileTitle(store::ProfileDatabase& database, int profile);
 
+// What an export did.
+enum class ExportStatus {
+    Written,          // the file was written completely
+    StoreUnreadable,  // the store could not give the profile: no file was written
+    WriteFailed,      // the file could not be written (no earlier file was damaged)
+};
+
 // Writes `profile` of the store to `path`, replacing any file there. `title` is the profile
-// selector's text for it, kept in the file for people reading it. Values are written as stored;
-// a value the store cannot give is written empty. True when the file was written completely;
-// a failed write leaves any earlier file untouched.
+// selector's text for it, kept in the file for people reading it. Values are written as stored
+// (a missing value empty), read as one consistent picture of the store; when the store cannot
+// give them, no file is written. A failed write leaves any earlier file untouched.
+ExportStatus ExportProfileChecked(store::ProfileDatabase& database, int profile,
+                                  std::u16string_view title, const std::string& path);
+// The same; true exactly when the file was written.
 bool ExportProfile(store::ProfileDatabase& database, int profile, std::u16string_view title,
                    const std::string& path);
 
@@ -51,7 +61,9 @@ bool ExportProfile(store::ProfileDatabase& database, int profile, std::u16string
 // light rows the profile has are updated from the file's items, and the DPI values and the
 // seven performance values are stored as the file writes them. Elements are looked for in the
 // order the export writes them; one that is out of order is ignored. The caller refreshes its
-// pages (the window queues JOB_RELOAD_PROFILE); nothing is sent to the mouse.
+// pages (the window queues JOB_RELOAD_PROFILE); nothing is sent to the mouse. The whole import
+// is one transaction: StoreFailed, with the profile as it was, when the store refused any of
+// it.
 ImportStatus ImportProfile(store::ProfileDatabase& database, int profile, const std::string& path);
 
 }  // namespace exchange

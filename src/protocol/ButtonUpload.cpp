@@ -25,17 +25,17 @@ void PutEntry(CommandReport& report, int slot, const ButtonEntry& entry) {
     std::copy(entry.begin(), entry.end(), report.Bytes().begin() + RequestOffset(slot));
 }
 
-// A report that starts like a notification of the mouse (AA FA) is not the answer to a command,
-// even though it passes the 0xAA test: taking its bytes for button entries would store garbage.
-bool IsNotification(const CommandReport& reply) {
-    return reply[kRStatus] == kNotificationMark0 && reply[kREcho] == kNotificationMark1;
-}
-
 }  // namespace
 
 std::vector<MacroListing> MacroListingOf(store::ProfileDatabase& db) {
+    return MacroListingChecked(db).value_or(std::vector<MacroListing>{});
+}
+
+std::optional<std::vector<MacroListing>> MacroListingChecked(store::ProfileDatabase& db) {
     std::vector<store::MacroInfo> macros;
-    db.ListMacros(macros);
+    if (!db.ListMacrosChecked(macros)) {
+        return std::nullopt;
+    }
     std::vector<MacroListing> listing;
     listing.reserve(macros.size());
     for (const store::MacroInfo& macro : macros) {
@@ -47,6 +47,11 @@ std::vector<MacroListing> MacroListingOf(store::ProfileDatabase& db) {
 
 CommandReport BuildButtonEntries(store::ProfileDatabase& db, int profile,
                                  const std::vector<MacroListing>& macros) {
+    return BuildButtonEntriesChecked(db, profile, macros).value_or(CommandReport{});
+}
+
+std::optional<CommandReport> BuildButtonEntriesChecked(store::ProfileDatabase& db, int profile,
+                                                       const std::vector<MacroListing>& macros) {
     if (!IsDeviceProfile(profile)) {
         return CommandReport{};
     }
@@ -55,7 +60,9 @@ CommandReport BuildButtonEntries(store::ProfileDatabase& db, int profile,
         PutEntry(report, slot, FactoryDefaultEntry(slot));
     }
     std::vector<store::KeyMapping> rows;
-    db.ListKeyMappings(profile, rows);
+    if (!db.ListKeyMappingsChecked(profile, rows)) {
+        return std::nullopt;
+    }
     for (const store::KeyMapping& row : rows) {
         const int slot = SlotOfButton(row.key_code);
         if (row.fn_layer != 0 || slot < 0) {
@@ -68,12 +75,31 @@ CommandReport BuildButtonEntries(store::ProfileDatabase& db, int profile,
     return report;
 }
 
-void WriteButtonEntries(device::DeviceManager& dm, store::ProfileDatabase& db) {
-    const std::vector<MacroListing> macros = MacroListingOf(db);
-    for (int profile = 1; profile <= kDeviceProfiles; ++profile) {
-        CommandReport report = BuildButtonEntries(db, profile, macros);
-        ExchangeCommand(dm, report);
+std::optional<std::vector<CommandReport>> BuildAllButtonEntries(store::ProfileDatabase& db) {
+    store::ProfileDatabase::Transaction snapshot(db,
+                                                 store::ProfileDatabase::Transaction::Kind::Read);
+    const std::optional<std::vector<MacroListing>> macros = MacroListingChecked(db);
+    if (!macros) {
+        return std::nullopt;
     }
+    std::vector<CommandReport> reports;
+    for (int profile = 1; profile <= kDeviceProfiles; ++profile) {
+        std::optional<CommandReport> report = BuildButtonEntriesChecked(db, profile, *macros);
+        if (!report) {
+            return std::nullopt;
+        }
+        reports.push_back(*report);
+    }
+    snapshot.Commit();
+    return reports;
+}
+
+JobResult WriteButtonEntries(device::DeviceManager& dm, store::ProfileDatabase& db) {
+    std::optional<std::vector<CommandReport>> reports = BuildAllButtonEntries(db);
+    if (!reports) {
+        return JobResult::StoreUnreadable;
+    }
+    return SendInOrder(dm, std::move(*reports));
 }
 
 void StoreButtonEntry(store::ProfileDatabase& db, int profile, int slot, const ButtonEntry& entry,
@@ -97,26 +123,38 @@ void StoreButtonEntry(store::ProfileDatabase& db, int profile, int slot, const B
     db.SaveKeyMapping(mapping);
 }
 
-bool ReadButtonEntries(device::DeviceManager& dm, store::ProfileDatabase& db, int profile) {
+ExchangeResult ReadButtonEntries(device::DeviceManager& dm, store::ProfileDatabase& db, int profile,
+                                 JobResult& result) {
+    result = JobResult::Done;
     if (!IsDeviceProfile(profile)) {
-        return false;
+        result = JobResult::NotAcknowledged;
+        return ExchangeResult::Refused;  // the mouse has no such profile: nothing is sent
     }
     CommandReport report = CommandReport::For(CMD_READ_KEYS, ProfileIndexOf(profile));
-    ExchangeCommand(dm, report);
-    if (!report.IsAccepted() || IsNotification(report)) {
-        return false;
+    const ExchangeResult exchange = RunExchange(dm, report);
+    if (exchange != ExchangeResult::Accepted) {
+        result = JobResultOf(exchange);
+        return exchange;
     }
-    // One hold, so the key page never shows a profile half read and the macro positions are
-    // those of the macros at the time of storing.
-    const auto hold = db.Hold();
-    const std::vector<MacroListing> macros = MacroListingOf(db);
+    // One transaction, so the key page never shows a profile half read, a store that refuses
+    // one entry keeps the profile as it was, and the macro positions are those of the macros
+    // at the time of storing.
+    store::ProfileDatabase::Transaction transaction(db);
+    const std::optional<std::vector<MacroListing>> macros = MacroListingChecked(db);
+    if (!macros) {
+        result = JobResult::StoreUnreadable;
+        return exchange;
+    }
     for (int slot = 0; slot < kButtonSlots; ++slot) {
         ButtonEntry entry;
         std::copy_n(report.Bytes().begin() + kREntries + kEntrySize * slot, kEntrySize,
                     entry.begin());
-        StoreButtonEntry(db, profile, slot, entry, macros);
+        StoreButtonEntry(db, profile, slot, entry, *macros);
     }
-    return true;
+    if (!transaction.Commit()) {
+        result = JobResult::StoreUnwritable;
+    }
+    return exchange;
 }
 
 }  // namespace protocol

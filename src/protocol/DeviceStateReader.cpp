@@ -21,25 +21,55 @@ constexpr int kVersionDigits = 3;
 }  // namespace
 
 std::optional<BatteryReading> ReadBattery(device::DeviceManager& dm, int profile) {
-    if (!IsDeviceProfile(profile)) {
-        return std::nullopt;
-    }
-    CommandReport report = CommandReport::For(CMD_READ_BATTERY, ProfileIndexOf(profile));
-    ExchangeCommand(dm, report);
-    if (!report.IsReplyTo(CMD_READ_BATTERY)) {
-        return std::nullopt;
-    }
-    return BatteryReading{report[kRBatteryLevel], report[kRBatteryState]};
+    std::optional<BatteryReading> battery;
+    ReadBatteryChecked(dm, profile, battery);
+    return battery;
 }
 
-std::optional<BatteryReading> ReadDeviceState(device::DeviceManager& dm, store::ProfileDatabase& db,
-                                              int profile) {
-    const std::optional<BatteryReading> battery = ReadBattery(dm, profile);
-    for (int p = 1; p <= kDeviceProfiles; ++p) {
-        ReadButtonEntries(dm, db, p);
+ExchangeResult ReadBatteryChecked(device::DeviceManager& dm, int profile,
+                                  std::optional<BatteryReading>& battery) {
+    battery.reset();
+    if (!IsDeviceProfile(profile)) {
+        return ExchangeResult::Refused;  // the mouse has no such profile: nothing is sent
     }
-    ReadSettings(dm, db, profile);
-    return battery;
+    CommandReport report = CommandReport::For(CMD_READ_BATTERY, ProfileIndexOf(profile));
+    const ExchangeResult exchange = RunExchange(dm, report);
+    if (exchange != ExchangeResult::Accepted) {
+        return exchange;
+    }
+    if (!report.IsReplyTo(CMD_READ_BATTERY)) {
+        return ExchangeResult::Refused;
+    }
+    battery = BatteryReading{report[kRBatteryLevel], report[kRBatteryState]};
+    return exchange;
+}
+
+DeviceJobOutcome ReadDeviceState(device::DeviceManager& dm, store::ProfileDatabase& db,
+                                 int profile) {
+    DeviceJobOutcome outcome;
+    // Takes one step's result; false when the read must end there.
+    const auto step = [&](ExchangeResult exchange, JobResult result) {
+        if (outcome.result == JobResult::Done) {
+            outcome.result = result;
+        }
+        return !StopsTheJob(exchange) && result != JobResult::StoreUnreadable &&
+               result != JobResult::StoreUnwritable;
+    };
+    const ExchangeResult battery = ReadBatteryChecked(dm, profile, outcome.battery);
+    if (!step(battery, JobResultOf(battery))) {
+        return outcome;
+    }
+    for (int p = 1; p <= kDeviceProfiles; ++p) {
+        JobResult result = JobResult::Done;
+        const ExchangeResult exchange = ReadButtonEntries(dm, db, p, result);
+        if (!step(exchange, result)) {
+            return outcome;
+        }
+    }
+    JobResult result = JobResult::Done;
+    const ExchangeResult exchange = ReadSettings(dm, db, profile, result);
+    step(exchange, result);
+    return outcome;
 }
 
 std::u16string ReadFirmwareText(device::DeviceManager& dm) {

@@ -13,14 +13,26 @@ constexpr int kQLightMode = 11;
 
 }  // namespace
 
-void SendLightMode(device::DeviceManager& dm, store::ProfileDatabase& db, int profile) {
-    if (!IsDeviceProfile(profile)) {
-        return;
-    }
+std::optional<CommandReport> BuildLightMode(store::ProfileDatabase& db, int profile) {
     CommandReport report = CommandReport::For(CMD_SET_LIGHT_MODE, ProfileIndexOf(profile));
-    const int mode = db.GetConfigInt(profile, store::config_key::kLightMode);
+    int mode = 0;
+    if (db.GetConfigIntChecked(profile, store::config_key::kLightMode, mode) ==
+        store::ReadStatus::Failed) {
+        return std::nullopt;
+    }
     report[kQLightMode] = static_cast<uint8_t>(mode & 0xFF);
-    ExchangeCommand(dm, report);
+    return report;
+}
+
+JobResult SendLightMode(device::DeviceManager& dm, store::ProfileDatabase& db, int profile) {
+    if (!IsDeviceProfile(profile)) {
+        return JobResult::Done;
+    }
+    std::optional<CommandReport> report = BuildLightMode(db, profile);
+    if (!report) {
+        return JobResult::StoreUnreadable;
+    }
+    return SendInOrder(dm, {*report});
 }
 
 }  // namespace protocol

@@ -3,40 +3,56 @@
 #include <span>
 #include <vector>
 
-#include "protocol/CommandReport.h"
 #include "protocol/CommandSet.h"
 #include "protocol/ExchangeCommand.h"
 
 namespace protocol {
 
 MacroImage MacroImageOf(store::ProfileDatabase& db) {
+    return MacroImageChecked(db).value_or(BuildMacroImage({}));
+}
+
+std::optional<MacroImage> MacroImageChecked(store::ProfileDatabase& db) {
     std::vector<MacroSteps> macros;
     {
-        const auto hold = db.Hold();
+        store::ProfileDatabase::Transaction snapshot(
+            db, store::ProfileDatabase::Transaction::Kind::Read);
         std::vector<store::MacroInfo> listing;
-        db.ListMacros(listing);
+        if (!db.ListMacrosChecked(listing)) {
+            return std::nullopt;
+        }
         std::vector<store::MacroStep> rows;
         for (const store::MacroInfo& macro : listing) {
-            db.ListMacroSteps(macro.macro_id, rows);
+            if (!db.ListMacroStepsChecked(macro.macro_id, rows)) {
+                return std::nullopt;
+            }
             MacroSteps& steps = macros.emplace_back();
             steps.reserve(rows.size());
             for (const store::MacroStep& row : rows) {
                 steps.push_back(MacroStepData{row.type, row.value, row.desc});
             }
         }
+        snapshot.Commit();
     }
     return BuildMacroImage(macros);
 }
 
-void UploadMacros(device::DeviceManager& dm, store::ProfileDatabase& db) {
-    const MacroImage image = MacroImageOf(db);
+std::vector<CommandReport> MacroUploadReports(const MacroImage& image) {
+    std::vector<CommandReport> reports;
     for (const MacroChunk& chunk : SplitMacroImage(image.bytes)) {
-        CommandReport report = CommandReport::MacroChunk(
-            chunk.offset, std::span<const uint8_t>(chunk.data.data(), chunk.length));
-        ExchangeCommand(dm, report);
+        reports.push_back(CommandReport::MacroChunk(
+            chunk.offset, std::span<const uint8_t>(chunk.data.data(), chunk.length)));
     }
-    CommandReport done = CommandReport::For(CMD_MACRO_DONE);
-    ExchangeCommand(dm, done);
+    reports.push_back(CommandReport::For(CMD_MACRO_DONE));
+    return reports;
+}
+
+JobResult UploadMacros(device::DeviceManager& dm, store::ProfileDatabase& db) {
+    const std::optional<MacroImage> image = MacroImageChecked(db);
+    if (!image) {
+        return JobResult::StoreUnreadable;
+    }
+    return SendInOrder(dm, MacroUploadReports(*image));
 }
 
 }  // namespace protocol

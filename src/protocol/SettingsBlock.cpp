@@ -8,6 +8,7 @@
 #include "protocol/DeviceProfile.h"
 #include "protocol/ExchangeCommand.h"
 #include "store/ConfigDefaults.h"
+#include "store/ReadStatus.h"
 
 namespace protocol {
 
@@ -67,9 +68,29 @@ constexpr SensorBit kSensorBits[] = {{4, 0x10}, {8, 0x01}, {16, 0x20}};
 // The byte that marks a stage value the mouse never had: its first stage reads FF FF FF.
 constexpr uint8_t kUnprogrammed = 0xFF;
 
+// Reads stored numbers, remembering whether any read failed (a missing or empty value reads
+// as 0 and is no failure).
+class CheckedReader {
+  public:
+    CheckedReader(store::ProfileDatabase& db, int profile) : m_db(db), m_profile(profile) {}
+    int operator()(std::string_view key) {
+        int value = 0;
+        if (m_db.GetConfigIntChecked(m_profile, key, value) == store::ReadStatus::Failed) {
+            m_failed = true;
+        }
+        return value;
+    }
+    bool Failed() const { return m_failed; }
+
+  private:
+    store::ProfileDatabase& m_db;
+    int m_profile;
+    bool m_failed = false;
+};
+
 // The selected stage, 0-based. A stored value outside 0..5 means stage 1, as on the DPI page.
-int SelectedStage(store::ProfileDatabase& db, int profile) {
-    const int stage = db.GetConfigInt(profile, key::kDpiIndex);
+int SelectedStage(CheckedReader& read) {
+    const int stage = read(key::kDpiIndex);
     return stage >= 0 && stage < kStages ? stage : 0;
 }
 
@@ -92,78 +113,116 @@ uint8_t ReplyByte(const CommandReport& reply, int q) {
 
 }  // namespace
 
-CommandReport BuildSettingsBlock(store::ProfileDatabase& db, int profile) {
+std::optional<CommandReport> BuildSettingsBlockChecked(store::ProfileDatabase& db, int profile) {
     if (!IsDeviceProfile(profile)) {
         return CommandReport{};
     }
     CommandReport report = CommandReport::For(CMD_WRITE_SETTINGS, ProfileIndexOf(profile));
-    // One hold, so the block never mixes values from before and after a page's change.
-    const auto hold = db.Hold();
+    // One consistent picture, so the block never mixes values from before and after a change
+    // made by the window or by another program.
+    store::ProfileDatabase::Transaction snapshot(db,
+                                                 store::ProfileDatabase::Transaction::Kind::Read);
+    CheckedReader read(db, profile);
     report[kQBlockProfile] = ProfileIndexOf(profile);
     for (const ByteField& field : kLeadingFields) {
-        report[field.q] = LowByte(db.GetConfigInt(profile, field.key));
+        report[field.q] = LowByte(read(field.key));
     }
     // The mouse always gets six stages; "dpi_flag" and "dpi_count" are not sent.
     report[kQStageCount] = kStages;
-    report[kQSelectedStage] = static_cast<uint8_t>(SelectedStage(db, profile) + 1);
+    report[kQSelectedStage] = static_cast<uint8_t>(SelectedStage(read) + 1);
     for (int stage = 0; stage < kStages; ++stage) {
-        const int value = db.GetConfigInt(profile, store::DpiValueKey(stage));
+        const int value = read(store::DpiValueKey(stage));
         if (InStageRange(value)) {
             report[kQStageValues + 2 * stage] = LowByte(value);
             report[kQStageValues + 2 * stage + 1] = HighByte(value);
         }
         // Colours are kept as 0x00BBGGRR and sent as red, green, blue.
-        const int colour = db.GetConfigInt(profile, store::DpiColourKey(stage));
+        const int colour = read(store::DpiColourKey(stage));
         report[kQStageColours + 3 * stage] = LowByte(colour);
         report[kQStageColours + 3 * stage + 1] = HighByte(colour);
         report[kQStageColours + 3 * stage + 2] = LowByte(colour >> 16);
     }
     for (const ByteField& field : kMiddleFields) {
-        report[field.q] = LowByte(db.GetConfigInt(profile, field.key));
+        report[field.q] = LowByte(read(field.key));
     }
-    const int sensor = db.GetConfigInt(profile, key::kSensorFlag);
+    const int sensor = read(key::kSensorFlag);
     for (const SensorBit& bit : kSensorBits) {
         if (sensor & bit.stored) {
             report[kQSensorBits] |= bit.device;
         }
     }
     for (const ByteField& field : kTrailingFields) {
-        report[field.q] = LowByte(db.GetConfigInt(profile, field.key));
+        report[field.q] = LowByte(read(field.key));
+    }
+    snapshot.Commit();
+    if (read.Failed()) {
+        return std::nullopt;
     }
     return report;
 }
 
-void WriteSettingsBlock(device::DeviceManager& dm, store::ProfileDatabase& db, int profile) {
-    if (!IsDeviceProfile(profile)) {
-        return;
-    }
-    CommandReport report = BuildSettingsBlock(db, profile);
-    ExchangeCommand(dm, report);
+CommandReport BuildSettingsBlock(store::ProfileDatabase& db, int profile) {
+    return BuildSettingsBlockChecked(db, profile).value_or(CommandReport{});
 }
 
-void SendDpiStage(device::DeviceManager& dm, store::ProfileDatabase& db, int profile) {
+JobResult WriteSettingsBlock(device::DeviceManager& dm, store::ProfileDatabase& db, int profile) {
     if (!IsDeviceProfile(profile)) {
-        return;
+        return JobResult::Done;
     }
+    std::optional<CommandReport> report = BuildSettingsBlockChecked(db, profile);
+    if (!report) {
+        return JobResult::StoreUnreadable;
+    }
+    return SendInOrder(dm, {*report});
+}
+
+std::optional<CommandReport> BuildDpiStage(store::ProfileDatabase& db, int profile) {
     CommandReport report = CommandReport::For(CMD_SET_DPI, ProfileIndexOf(profile));
-    {
-        const auto hold = db.Hold();
-        const int stage = SelectedStage(db, profile);
-        const int value = db.GetConfigInt(profile, store::DpiValueKey(stage));
-        report[kQData + 2] = static_cast<uint8_t>(stage + 1);
-        report[kQData + 3] = LowByte(value);
-        report[kQData + 4] = HighByte(value);
+    store::ProfileDatabase::Transaction snapshot(db,
+                                                 store::ProfileDatabase::Transaction::Kind::Read);
+    CheckedReader read(db, profile);
+    const int stage = SelectedStage(read);
+    const int value = read(store::DpiValueKey(stage));
+    report[kQData + 2] = static_cast<uint8_t>(stage + 1);
+    report[kQData + 3] = LowByte(value);
+    report[kQData + 4] = HighByte(value);
+    snapshot.Commit();
+    if (read.Failed()) {
+        return std::nullopt;
     }
-    ExchangeCommand(dm, report);
+    return report;
 }
 
-void SendReportRate(device::DeviceManager& dm, store::ProfileDatabase& db, int profile) {
-    if (!IsDeviceProfile(profile)) {
-        return;
-    }
+std::optional<CommandReport> BuildReportRate(store::ProfileDatabase& db, int profile) {
     CommandReport report = CommandReport::For(CMD_SET_REPORT_RATE, ProfileIndexOf(profile));
-    report[kQData + 2] = LowByte(db.GetConfigInt(profile, key::kReportRate));
-    ExchangeCommand(dm, report);
+    CheckedReader read(db, profile);
+    report[kQData + 2] = LowByte(read(key::kReportRate));
+    if (read.Failed()) {
+        return std::nullopt;
+    }
+    return report;
+}
+
+JobResult SendDpiStage(device::DeviceManager& dm, store::ProfileDatabase& db, int profile) {
+    if (!IsDeviceProfile(profile)) {
+        return JobResult::Done;
+    }
+    std::optional<CommandReport> report = BuildDpiStage(db, profile);
+    if (!report) {
+        return JobResult::StoreUnreadable;
+    }
+    return SendInOrder(dm, {*report});
+}
+
+JobResult SendReportRate(device::DeviceManager& dm, store::ProfileDatabase& db, int profile) {
+    if (!IsDeviceProfile(profile)) {
+        return JobResult::Done;
+    }
+    std::optional<CommandReport> report = BuildReportRate(db, profile);
+    if (!report) {
+        return JobResult::StoreUnreadable;
+    }
+    return SendInOrder(dm, {*report});
 }
 
 SettingsReadResult StoreSettingsReply(store::ProfileDatabase& db, int profile,
@@ -182,7 +241,9 @@ SettingsReadResult StoreSettingsReply(store::ProfileDatabase& db, int profile,
         return SettingsReadResult::Unprogrammed;
     }
 
-    const auto hold = db.Hold();
+    // All values or none: a read cut short or refused by the store never leaves a profile
+    // half the mouse's and half the old.
+    store::ProfileDatabase::Transaction transaction(db);
     for (const ByteField& field : kLeadingFields) {
         db.SetConfigInt(profile, field.key, ReplyByte(reply, field.q));
     }
@@ -212,19 +273,39 @@ SettingsReadResult StoreSettingsReply(store::ProfileDatabase& db, int profile,
     for (const ByteField& field : kTrailingFields) {
         db.SetConfigInt(profile, field.key, ReplyByte(reply, field.q));
     }
-    return SettingsReadResult::Stored;
+    return transaction.Commit() ? SettingsReadResult::Stored : SettingsReadResult::NotStored;
 }
 
-void ReadSettings(device::DeviceManager& dm, store::ProfileDatabase& db, int profile) {
+ExchangeResult ReadSettings(device::DeviceManager& dm, store::ProfileDatabase& db, int profile,
+                            JobResult& result) {
+    result = JobResult::Done;
     if (!IsDeviceProfile(profile)) {
-        return;
+        result = JobResult::NotAcknowledged;
+        return ExchangeResult::Refused;  // the mouse has no such profile: nothing is sent
     }
     CommandReport report = CommandReport::For(CMD_READ_SETTINGS, ProfileIndexOf(profile));
-    ExchangeCommand(dm, report);
-    if (StoreSettingsReply(db, profile, report) == SettingsReadResult::Unprogrammed) {
-        // A mouse that was never programmed takes the tool's settings instead of giving its own.
-        WriteSettingsBlock(dm, db, profile);
+    const ExchangeResult exchange = RunExchange(dm, report);
+    if (exchange != ExchangeResult::Accepted) {
+        result = JobResultOf(exchange);
+        return exchange;
     }
+    switch (StoreSettingsReply(db, profile, report)) {
+        case SettingsReadResult::Unprogrammed:
+            // A mouse that was never programmed takes the tool's settings instead of giving
+            // its own.
+            result = WriteSettingsBlock(dm, db, profile);
+            break;
+        case SettingsReadResult::NotStored:
+            result = JobResult::StoreUnwritable;
+            break;
+        case SettingsReadResult::Rejected:
+            result = JobResult::NotAcknowledged;
+            break;
+        case SettingsReadResult::Stored:
+        case SettingsReadResult::EmptyProfile:
+            break;
+    }
+    return exchange;
 }
 
 }  // namespace protocol

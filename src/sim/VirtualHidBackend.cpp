@@ -1,11 +1,20 @@
 #include "sim/VirtualHidBackend.h"
 
+#include <cstdlib>
+
+#include "sim/SimFaultsText.h"
 #include "sim/VirtualHidDevice.h"
 
 namespace sim {
 
 VirtualHidBackend::VirtualHidBackend(SimMode mode) : m_bus(std::make_shared<VirtualBus>()) {
     m_bus->SetMode(mode);
+    // A separate run started by a test can be given faults to show from its first exchange.
+    if (const char* text = std::getenv(kSimFaultsVariable)) {
+        if (const std::optional<SimFaults> faults = ParseSimFaults(text)) {
+            m_bus->SetFaults(*faults);
+        }
+    }
 }
 
 VirtualHidBackend::VirtualHidBackend(Empty) : m_bus(std::make_shared<VirtualBus>()) {}

@@ -22,6 +22,8 @@ namespace sim {
 //   device::DeviceManager manager(backend);
 class VirtualHidBackend final : public platform::HidBackend {
   public:
+    // The mouse attached as `mode`, with the faults the environment variable VARNETH_SIM_FAULTS
+    // names (SimFaultsText.h), if any.
     explicit VirtualHidBackend(SimMode mode = SimMode::Wired);
     // Without any node: tests add their own (Bus().AddWiredMouse()...).
     struct Empty {};

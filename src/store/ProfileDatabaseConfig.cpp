@@ -47,6 +47,11 @@ std::u16string Ascii(std::string_view text) {
 }  // namespace
 
 bool ProfileDatabase::GetConfigValue(int profile, std::string_view key, std::u16string& value) {
+    return GetConfigValueChecked(profile, key, value) == ReadStatus::Found;
+}
+
+ReadStatus ProfileDatabase::GetConfigValueChecked(int profile, std::string_view key,
+                                                  std::u16string& value) {
     std::lock_guard hold(m_lock);
     value.clear();
     const std::string keyText(key);
@@ -54,11 +59,15 @@ bool ProfileDatabase::GetConfigValue(int profile, std::string_view key, std::u16
     m_db.Prepare(statement, "SELECT value FROM t_configdata WHERE profile = ? and key = ?");
     statement.BindInt(1, profile);
     statement.BindText(2, keyText);
-    if (statement.Step() != 100) {
-        return false;
+    switch (statement.Step()) {
+        case 100:
+            value = FromUtf8(statement.ColumnText(0));
+            return ReadStatus::Found;
+        case 101:
+            return ReadStatus::Missing;
+        default:
+            return ReadStatus::Failed;
     }
-    value = FromUtf8(statement.ColumnText(0));
-    return true;
 }
 
 bool ProfileDatabase::SetConfigValue(int profile, std::string_view key, std::u16string_view value) {
@@ -70,21 +79,29 @@ bool ProfileDatabase::SetConfigValue(int profile, std::string_view key, std::u16
     statement.BindText(1, valueText);
     statement.BindInt(2, profile);
     statement.BindText(3, keyText);
-    return StepSucceeded(statement.Step());
+    return StepSucceeded(StepWrite(statement));
 }
 
 int ProfileDatabase::GetConfigInt(int profile, std::string_view key) {
-    std::u16string value;
-    GetConfigValue(profile, key, value);
-    return ParseDecimal(value);
+    int value = 0;
+    GetConfigIntChecked(profile, key, value);
+    return value;
+}
+
+ReadStatus ProfileDatabase::GetConfigIntChecked(int profile, std::string_view key, int& value) {
+    std::u16string text;
+    const ReadStatus status = GetConfigValueChecked(profile, key, text);
+    value = ParseDecimal(text);
+    return status;
 }
 
 bool ProfileDatabase::SetConfigInt(int profile, std::string_view key, int value) {
     return SetConfigValue(profile, key, Ascii(std::to_string(value)));
 }
 
-void ProfileDatabase::InsertConfigDefaults(int profile) {
+bool ProfileDatabase::InsertConfigDefaults(int profile) {
     std::lock_guard hold(m_lock);
+    Transaction transaction(*this);
     SQLiteStatement statement;
     for (const ConfigDefault& row : kConfigDefaults) {
         const std::string key(row.key);
@@ -93,11 +110,13 @@ void ProfileDatabase::InsertConfigDefaults(int profile) {
         statement.BindInt(1, profile);
         statement.BindText(2, key);
         statement.BindText(3, value);
-        statement.Step();
+        StepWrite(statement);
     }
+    statement.Finalize();
+    return transaction.Commit();
 }
 
-void ProfileDatabase::ResetConfigDefaults(int profile) {
+bool ProfileDatabase::ResetConfigDefaults(int profile) {
     // The connection kind is asked before taking the store's lock, so the device manager's own
     // lock is never taken inside the store's.
     ConnectionKindQuery query;
@@ -105,19 +124,31 @@ void ProfileDatabase::ResetConfigDefaults(int profile) {
         std::lock_guard hold(m_lock);
         query = m_connectionKind;
     }
-    const int kind = query ? query() : -1;
+    return ResetConfigDefaults(profile, query ? query() : -1);
+}
 
+bool ProfileDatabase::ResetConfigDefaults(int profile, int connectionKind) {
     std::lock_guard hold(m_lock);
+    Transaction transaction(*this);
     for (const ConfigDefault& row : kConfigDefaults) {
         if (row.key == config_key::kVersion) {
             continue;
         }
         std::string_view value = row.value;
         if (row.key == config_key::kReportRate) {
-            value = kind == 0 ? kReportRateWired : kReportRateOther;
+            value = connectionKind == 0 ? kReportRateWired : kReportRateOther;
         }
         SetConfigValue(profile, row.key, Ascii(value));
     }
+    return transaction.Commit();
+}
+
+bool ProfileDatabase::ResetProfile(int profile, int connectionKind) {
+    std::lock_guard hold(m_lock);
+    Transaction transaction(*this);
+    DeleteKeyMappings(profile);
+    ResetConfigDefaults(profile, connectionKind);
+    return transaction.Commit();
 }
 
 }  // namespace store

@@ -2,7 +2,6 @@
 #include <string>
 
 #include "store/ProfileDatabase.h"
-#include "store/SQLiteAutoTransaction.h"
 #include "store/SQLiteStatement.h"
 #include "store/Utf8Text.h"
 
@@ -92,10 +91,9 @@ void BindStep(SQLiteStatement& statement, const MacroStep& step, const std::stri
 int ProfileDatabase::SaveKeyMapping(const KeyMapping& mapping) {
     std::lock_guard hold(m_lock);
     const bool store = mapping.macro_value != 0 || mapping.macro_value2 != 0;
-    // The old row is deleted before the new one is inserted. A savepoint around the pair lets
-    // a failed insert bring the old row back instead of leaving the button without its
-    // assignment.
-    const bool guarded = store && m_db.Exec("SAVEPOINT save_key_mapping") == 0;
+    // The old row is deleted before the new one is inserted, in one transaction: a failed
+    // insert brings the old row back instead of leaving the button without its assignment.
+    Transaction transaction(*this);
 
     SQLiteStatement statement;
     m_db.Prepare(statement,
@@ -104,8 +102,10 @@ int ProfileDatabase::SaveKeyMapping(const KeyMapping& mapping) {
     statement.BindInt(1, mapping.profile);
     statement.BindInt(2, mapping.fn_layer);
     statement.BindInt(3, mapping.key_code);
-    statement.Step();
+    StepWrite(statement);
+    statement.Finalize();
     if (!store) {
+        transaction.Commit();
         return 0;
     }
 
@@ -125,15 +125,9 @@ int ProfileDatabase::SaveKeyMapping(const KeyMapping& mapping) {
     statement.BindInt(8, mapping.macro_value2);
     statement.BindInt(9, mapping.macro_value3);
     statement.BindText(10, macroDesc);
-    const int id = InsertedId(statement.Step());
+    const int id = InsertedId(StepWrite(statement));
     statement.Finalize();
-    if (guarded) {
-        if (id == 0) {
-            m_db.Exec("ROLLBACK TO save_key_mapping");
-        }
-        m_db.Exec("RELEASE save_key_mapping");
-    }
-    return id;
+    return transaction.Commit() ? id : 0;
 }
 
 bool ProfileDatabase::GetKeyMapping(int profile, int keyCode, KeyMapping& mapping) {
@@ -163,20 +157,27 @@ bool ProfileDatabase::SetKeyMacroDesc(int profile, int keyCode, std::u16string_v
     statement.BindInt(2, profile);
     statement.BindInt(3, 0);
     statement.BindInt(4, keyCode);
-    return StepSucceeded(statement.Step());
+    return StepSucceeded(StepWrite(statement));
 }
 
 int ProfileDatabase::ListKeyMappings(int profile, std::vector<KeyMapping>& list) {
+    ListKeyMappingsChecked(profile, list);
+    return static_cast<int>(list.size());
+}
+
+bool ProfileDatabase::ListKeyMappingsChecked(int profile, std::vector<KeyMapping>& list) {
     std::lock_guard hold(m_lock);
     list.clear();
     SQLiteStatement statement;
     m_db.Prepare(statement, "SELECT * FROM t_key_macro_data WHERE profile = ? and fn_layer = ?");
     statement.BindInt(1, profile);
     statement.BindInt(2, 0);
-    while (statement.Step() == 100) {
-        list.push_back(ReadKeyMapping(statement));
+    if (ReadRows(statement, [&] { list.push_back(ReadKeyMapping(statement)); }) ==
+        ReadStatus::Failed) {
+        list.clear();
+        return false;
     }
-    return static_cast<int>(list.size());
+    return true;
 }
 
 bool ProfileDatabase::DeleteKeyMappings(int profile) {
@@ -184,7 +185,7 @@ bool ProfileDatabase::DeleteKeyMappings(int profile) {
     SQLiteStatement statement;
     m_db.Prepare(statement, "DELETE FROM t_key_macro_data WHERE profile = ?");
     statement.BindInt(1, profile);
-    return StepSucceeded(statement.Step());
+    return StepSucceeded(StepWrite(statement));
 }
 
 // ---- Macros ------------------------------------------------------------------------------
@@ -209,7 +210,7 @@ int ProfileDatabase::InsertMacro(const MacroInfo& macro) {
     statement.BindInt(3, macro.play_times);
     statement.BindInt(4, macro.delay_type);
     statement.BindInt(5, macro.delay_time);
-    return InsertedId(statement.Step());
+    return InsertedId(StepWrite(statement));
 }
 
 bool ProfileDatabase::RenameMacro(int macroId, std::u16string_view name) {
@@ -219,7 +220,7 @@ bool ProfileDatabase::RenameMacro(int macroId, std::u16string_view name) {
     m_db.Prepare(statement, "UPDATE t_macro_data SET name = ? WHERE macro_id = ?");
     statement.BindText(1, nameText);
     statement.BindInt(2, macroId);
-    return StepSucceeded(statement.Step());
+    return StepSucceeded(StepWrite(statement));
 }
 
 bool ProfileDatabase::UpdateMacro(int macroId, const MacroInfo& macro) {
@@ -235,43 +236,58 @@ bool ProfileDatabase::UpdateMacro(int macroId, const MacroInfo& macro) {
     statement.BindInt(4, macro.delay_type);
     statement.BindInt(5, macro.delay_time);
     statement.BindInt(6, macroId);
-    return StepSucceeded(statement.Step());
+    return StepSucceeded(StepWrite(statement));
 }
 
 bool ProfileDatabase::GetMacro(int macroId, MacroInfo& macro) {
+    return GetMacroChecked(macroId, macro) == ReadStatus::Found;
+}
+
+ReadStatus ProfileDatabase::GetMacroChecked(int macroId, MacroInfo& macro) {
     std::lock_guard hold(m_lock);
     SQLiteStatement statement;
     m_db.Prepare(statement, "SELECT * FROM t_macro_data WHERE macro_id = ?");
     statement.BindInt(1, macroId);
-    if (statement.Step() != 100) {
-        return false;
+    switch (statement.Step()) {
+        case 100:
+            macro = ReadMacro(statement);
+            return ReadStatus::Found;
+        case 101:
+            return ReadStatus::Missing;
+        default:
+            return ReadStatus::Failed;
     }
-    macro = ReadMacro(statement);
-    return true;
 }
 
 int ProfileDatabase::ListMacros(std::vector<MacroInfo>& list) {
+    ListMacrosChecked(list);
+    return static_cast<int>(list.size());
+}
+
+bool ProfileDatabase::ListMacrosChecked(std::vector<MacroInfo>& list) {
     std::lock_guard hold(m_lock);
     list.clear();
     SQLiteStatement statement;
     m_db.Prepare(statement, "SELECT * FROM t_macro_data");
-    while (statement.Step() == 100) {
-        list.push_back(ReadMacro(statement));
+    if (ReadRows(statement, [&] { list.push_back(ReadMacro(statement)); }) == ReadStatus::Failed) {
+        list.clear();
+        return false;
     }
-    return static_cast<int>(list.size());
+    return true;
 }
 
 bool ProfileDatabase::DeleteMacro(int macroId) {
     std::lock_guard hold(m_lock);
+    Transaction transaction(*this);
     SQLiteStatement statement;
     m_db.Prepare(statement, "DELETE FROM t_macro_data WHERE macro_id = ?");
     statement.BindInt(1, macroId);
-    if (!StepSucceeded(statement.Step())) {
-        return false;
-    }
+    StepWrite(statement);
     m_db.Prepare(statement, "DELETE FROM t_macrorecord WHERE macro_id = ?");
     statement.BindInt(1, macroId);
-    return StepSucceeded(statement.Step());
+    StepWrite(statement);
+    statement.Finalize();
+    return transaction.Commit();
 }
 
 // ---- Macro steps -------------------------------------------------------------------------
@@ -282,34 +298,50 @@ int ProfileDatabase::AddMacroStep(const MacroStep& step) {
     SQLiteStatement statement;
     m_db.Prepare(statement, kInsertStep);
     BindStep(statement, step, desc);
-    return InsertedId(statement.Step());
+    return InsertedId(StepWrite(statement));
 }
 
-void ProfileDatabase::AddMacroSteps(std::vector<MacroStep> steps) {
+bool ProfileDatabase::AddMacroSteps(std::vector<MacroStep> steps) {
     std::lock_guard hold(m_lock);
-    SQLiteAutoTransaction transaction(&m_db);
-    transaction.Begin();
+    Transaction transaction(*this);
     for (const MacroStep& step : steps) {
         const std::string desc = ToUtf8(step.desc);
         SQLiteStatement statement;
         m_db.Prepare(statement, kInsertStep);
         BindStep(statement, step, desc);
-        statement.Step();
+        StepWrite(statement);
     }
-    transaction.End();
+    return transaction.Commit();
+}
+
+bool ProfileDatabase::ReplaceMacroSteps(int macroId, std::vector<MacroStep> steps) {
+    std::lock_guard hold(m_lock);
+    Transaction transaction(*this);
+    DeleteMacroSteps(macroId);
+    for (MacroStep& step : steps) {
+        step.macro_id = macroId;
+    }
+    AddMacroSteps(std::move(steps));
+    return transaction.Commit();
 }
 
 int ProfileDatabase::ListMacroSteps(int macroId, std::vector<MacroStep>& list) {
+    ListMacroStepsChecked(macroId, list);
+    return static_cast<int>(list.size());
+}
+
+bool ProfileDatabase::ListMacroStepsChecked(int macroId, std::vector<MacroStep>& list) {
     std::lock_guard hold(m_lock);
     list.clear();
     SQLiteStatement statement;
     m_db.Prepare(statement,
                  "SELECT * FROM t_macrorecord WHERE macro_id = ? ORDER BY record_index ASC");
     statement.BindInt(1, macroId);
-    while (statement.Step() == 100) {
-        list.push_back(ReadStep(statement));
+    if (ReadRows(statement, [&] { list.push_back(ReadStep(statement)); }) == ReadStatus::Failed) {
+        list.clear();
+        return false;
     }
-    return static_cast<int>(list.size());
+    return true;
 }
 
 bool ProfileDatabase::DeleteMacroSteps(int macroId) {
@@ -317,7 +349,7 @@ bool ProfileDatabase::DeleteMacroSteps(int macroId) {
     SQLiteStatement statement;
     m_db.Prepare(statement, "DELETE FROM t_macrorecord WHERE macro_id = ?");
     statement.BindInt(1, macroId);
-    return StepSucceeded(statement.Step());
+    return StepSucceeded(StepWrite(statement));
 }
 
 // ---- Light rows --------------------------------------------------------------------------
@@ -339,21 +371,24 @@ bool ProfileDatabase::UpdateLight(int profile, int mode, const LightSetting& lig
     statement.BindInt(8, light.reserved);
     statement.BindInt(9, profile);
     statement.BindInt(10, mode);
-    return StepSucceeded(statement.Step());
+    return StepSucceeded(StepWrite(statement));
 }
 
 bool ProfileDatabase::SetActiveLightMode(int profile, int mode) {
     std::lock_guard hold(m_lock);
+    Transaction transaction(*this);
     SQLiteStatement statement;
     m_db.Prepare(statement, "UPDATE t_light_data SET status = ? WHERE profile = ?");
     statement.BindInt(1, 0);
     statement.BindInt(2, profile);
-    statement.Step();
+    StepWrite(statement);
     m_db.Prepare(statement, "UPDATE t_light_data SET status = ? WHERE profile = ? and mode = ?");
     statement.BindInt(1, 1);
     statement.BindInt(2, profile);
     statement.BindInt(3, mode);
-    return StepSucceeded(statement.Step());
+    StepWrite(statement);
+    statement.Finalize();
+    return transaction.Commit();
 }
 
 int ProfileDatabase::GetActiveLightMode(int profile) {

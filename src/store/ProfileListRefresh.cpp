@@ -10,7 +10,7 @@ ProfileListState RefreshProfileStore(ProfileDatabase& database, const TextLookup
 
     ProfileListState state;
     std::vector<ProfileInfo> profiles;
-    database.ListProfiles(profiles);
+    state.readFailed = !database.ListProfilesChecked(profiles);
     for (const ProfileInfo& profile : profiles) {
         state.items.push_back({loadText(base::ParseLeadingDigits(profile.name)), profile.profile});
     }

@@ -20,6 +20,7 @@ struct ProfileSelectorItem {
 struct ProfileListState {
     std::vector<ProfileSelectorItem> items;  // one per profile, in list order
     int current = 0;                         // the current profile number (0: none)
+    bool readFailed = false;                 // the profiles could not be read from the store
 };
 
 // Looks up language text number N (i18n::LoadText in the program).
@@ -29,7 +30,7 @@ using TextLookup = std::function<std::u16string(int)>;
 // database holds none (profile 1 active), lists the profiles with the text of the number each
 // name starts with (text 0 for a name without leading digits), and makes sure one profile is
 // active (profile 1 when none is). The selector is then filled from `items` and `current`.
-// With the database closed every step fails quietly: no items, current 0.
+// With the database closed every step fails quietly: no items, current 0, readFailed set.
 ProfileListState RefreshProfileStore(ProfileDatabase& database, const TextLookup& loadText);
 
 // The same with the current language file's texts.

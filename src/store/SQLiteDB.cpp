@@ -35,6 +35,7 @@ bool SQLiteDB::Open(const char* fileName, const std::string& key, int flags) {
         return false;
     }
     m_db = db;
+    sqlite3_busy_timeout(m_db, m_busyTimeoutMs);
     sqlite3_exec(m_db, "PRAGMA synchronous = OFF; ", nullptr, nullptr, nullptr);
     if (key.empty()) {
         return true;
@@ -77,6 +78,24 @@ int64_t SQLiteDB::LastInsertRowId() const {
         return -1;
     }
     return sqlite3_last_insert_rowid(m_db);
+}
+
+void SQLiteDB::SetBusyTimeout(int milliseconds) {
+    m_busyTimeoutMs = milliseconds;
+    if (m_db != nullptr) {
+        sqlite3_busy_timeout(m_db, m_busyTimeoutMs);
+    }
+}
+
+int SQLiteDB::ErrorCode() const {
+    if (m_db == nullptr) {
+        return SQLITE_MISUSE;
+    }
+    return sqlite3_errcode(m_db) & 0xFF;
+}
+
+bool SQLiteDB::IsReadOnly() const {
+    return m_db != nullptr && sqlite3_db_readonly(m_db, "main") == 1;
 }
 
 }  // namespace store

@@ -20,6 +20,9 @@ class SQLiteDB {
     // read-write creating it; both in SQLite's serialized threading mode.
     static constexpr int kOpenExisting = 0x00010002;
     static constexpr int kOpenCreate = 0x00010006;
+    // How long an operation waits for a database that another connection (another program, or
+    // another run of this one) holds locked, before it fails with SQLite's busy code.
+    static constexpr int kBusyTimeoutMs = 3000;
 
     SQLiteDB() = default;
     SQLiteDB(const SQLiteDB&) = delete;
@@ -28,7 +31,8 @@ class SQLiteDB {
     virtual ~SQLiteDB();
 
     // Opens `fileName` (UTF-8) with SQLite's open flags, first closing a connection that is
-    // still held. Every new connection runs "PRAGMA synchronous = OFF" so that the many small
+    // still held. Every new connection waits up to the busy time-out for a database another
+    // connection holds locked, and runs "PRAGMA synchronous = OFF" so that the many small
     // writes of the settings pages cost no disk flush each. The key must be empty: this build
     // has no page-encryption codec, so a non-empty key closes the new connection again and
     // fails rather than leave a file unenciphered that the caller wanted enciphered. False with
@@ -55,13 +59,25 @@ class SQLiteDB {
     // Row id of the connection's most recent successful insert; -1 with no connection.
     int64_t LastInsertRowId() const;
 
+    // The busy time-out of this connection and of the ones it opens later (kBusyTimeoutMs
+    // unless set otherwise).
+    void SetBusyTimeout(int milliseconds);
+    int BusyTimeout() const { return m_busyTimeoutMs; }
+
+    // SQLite's primary result code of the connection's most recent failed call (0 when it
+    // succeeded); 21 with no connection.
+    int ErrorCode() const;
+    // True when the connection can only read the file (its permissions forbid writing).
+    bool IsReadOnly() const;
+
   private:
     // Gives up the held connection for good: interrupts it and closes it. When a statement
     // still holds it, the connection is handed to SQLite to close as soon as that statement is
     // finalised, so it never leaks.
     void Release();
 
-    sqlite3* m_db = nullptr;  // the connection, or null while closed
+    sqlite3* m_db = nullptr;               // the connection, or null while closed
+    int m_busyTimeoutMs = kBusyTimeoutMs;  // wait for a locked database
 };
 
 }  // namespace store

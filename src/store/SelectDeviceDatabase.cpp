@@ -8,7 +8,9 @@ namespace store {
 std::u16string DatabaseNameForDeviceType(const device::DeviceDescriptorList& mice, int deviceType,
                                          std::u16string_view fallback) {
     for (const device::DeviceDescriptor& mouse : mice) {
-        if (mouse.deviceType == deviceType) {
+        // A name that could lead out of the database folder never names a file.
+        if (mouse.deviceType == deviceType &&
+            device::DeviceCatalogue::IsPlainDatabaseName(mouse.databaseName)) {
             return mouse.databaseName;
         }
     }
@@ -24,7 +26,8 @@ bool SelectDeviceDatabase(const device::DeviceDescriptorList& mice, ProfileDatab
 bool ClearDeviceDatabase(const device::DeviceDescriptorList& mice, ProfileDatabase& database) {
     const std::u16string name =
         DatabaseNameForDeviceType(mice, platform::ReadDeviceTypeSetting(), u"Mouse");
-    return database.OpenAndClear(platform::DataFolder(), name);
+    const auto hold = database.Hold();
+    return database.OpenForDevice(platform::DataFolder(), name) && database.ClearAll();
 }
 
 }  // namespace store

@@ -3,13 +3,14 @@
 #include <string>
 #include <string_view>
 
+#include "device/DeviceCatalogue.h"
 #include "device/DeviceDescriptor.h"
 #include "store/ProfileDatabase.h"
 
 namespace store {
 
-// The database name of the first mouse of `deviceType` in the catalogue's mice list, or
-// `fallback` when no mouse has that type.
+// The database name of the first mouse of `deviceType` in the catalogue's mice list whose name
+// is a plain file name (DeviceCatalogue::IsPlainDatabaseName), or `fallback` when there is none.
 std::u16string DatabaseNameForDeviceType(const device::DeviceDescriptorList& mice, int deviceType,
                                          std::u16string_view fallback);
 
@@ -22,7 +23,8 @@ bool SelectDeviceDatabase(const device::DeviceDescriptorList& mice,
 
 // The factory reset of the database: the name is chosen as above but "Mouse" stands in when no
 // mouse has the stored type; that database in DataFolder() is emptied, id counters included
-// (ProfileDatabase::OpenAndClear). Answers the open.
+// (ProfileDatabase::OpenAndClear). True when the database was opened and emptied; otherwise
+// nothing was deleted.
 bool ClearDeviceDatabase(const device::DeviceDescriptorList& mice,
                          ProfileDatabase& database = ProfileDatabase::Instance());
 

@@ -8,6 +8,7 @@
 #include "DeviceJobTestSupport.h"
 #include "protocol/ButtonUpload.h"
 #include "protocol/CommandSet.h"
+#include "support/SqliteLock.h"
 
 namespace {
 
@@ -38,6 +39,14 @@ using Stored = std::map<int, std::tuple<int, int, int, std::u16string>>;
 
 class ButtonUploadTest : public DeviceJobFixture {
   protected:
+    // Reads a profile's entries; true when they were read and stored.
+    bool ReadEntries(int profile) {
+        protocol::JobResult result = protocol::JobResult::Done;
+        return protocol::ReadButtonEntries(manager, db, profile, result) ==
+                   protocol::ExchangeResult::Accepted &&
+               result == protocol::JobResult::Done;
+    }
+
     Stored RowsOf(int profile) {
         std::vector<store::KeyMapping> rows;
         db.ListKeyMappings(profile, rows);
@@ -132,7 +141,7 @@ TEST_F(ButtonUploadTest, ReadEntriesAreStoredAsTheirButtonsRows) {
                     "70 07 00 00 "   // slot 7, button 8: no eighth macro, row kept
                     "10 02 04 00");  // slot 8, button 9: Shift + A
     Connect();
-    EXPECT_TRUE(protocol::ReadButtonEntries(manager, db, 3));
+    EXPECT_TRUE(ReadEntries(3));
     EXPECT_EQ(OnlyWrite(), Frame("00 55 08 A5 22 20 00 00 02"));
 
     Stored expected = {
@@ -157,29 +166,49 @@ TEST_F(ButtonUploadTest, AFailedReadLeavesTheProfilesRows) {
     struct Case {
         const char* name;
         sim::SimFaults faults;
+        protocol::ExchangeResult exchange;
     };
     sim::SimFaults noReply;
     noReply.dropReplies = -1;
     sim::SimFaults refused;
     refused.corruptReplies = -1;
-    // A notification that arrives in place of the answer starts with 0xAA too; its bytes from
-    // R[8] would read as a left-button entry.
-    sim::SimFaults notification;
-    notification.scriptedReplies.push_back(Bytes("AA FA 00 00 00 00 00 00 20 01 00 00", 64));
     const Case cases[] = {
-        {"no reply", noReply},
-        {"refused", refused},
-        {"a notification instead of the answer", notification},
+        {"no reply", noReply, protocol::ExchangeResult::NoReply},
+        {"refused", refused, protocol::ExchangeResult::Refused},
     };
     const Stored before = RowsOf(2);
     for (const Case& c : cases) {
         Bus().SetFaults(c.faults);
-        EXPECT_FALSE(protocol::ReadButtonEntries(manager, db, 2)) << c.name;
+        protocol::JobResult result = protocol::JobResult::Done;
+        EXPECT_EQ(protocol::ReadButtonEntries(manager, db, 2, result), c.exchange) << c.name;
+        EXPECT_EQ(result, protocol::JobResult::NotAcknowledged) << c.name;
         EXPECT_EQ(RowsOf(2), before) << c.name;
     }
     Bus().SetFaults({});
-    EXPECT_TRUE(protocol::ReadButtonEntries(manager, db, 2));
+    // A notification that arrives before the answer starts with 0xAA too; its bytes from R[8]
+    // would read as a left-button entry. It is passed over and the answer taken.
+    ASSERT_TRUE(Bus().QueueNotification(0x20, 0x01, 0x00));
+    Bus().ClearIoLog();
+    EXPECT_TRUE(ReadEntries(2));
+    EXPECT_EQ(Writes().size(), 1u);
     EXPECT_EQ(RowsOf(2), (Stored{{1, {3, 1, 0, u"122"}}}));
+}
+
+TEST_F(ButtonUploadTest, AStoreThatRefusesTheEntriesKeepsTheProfileWhole) {
+    db.SaveKeyMapping(Row(2, 1, 2, 1, 0, u"123"));
+    db.SaveKeyMapping(Row(2, 2, 3, 1, 0, u"122"));
+    SetMouseButtons(1, "20 04 00 00 20 05 00 00 20 01 00 00");
+    Connect();
+    // Another program holds the file's write lock for the whole read.
+    testing_support::SqliteLock lock(db.DatabasePath(), testing_support::SqliteLock::kWrite);
+    ASSERT_TRUE(lock.Held());
+    db.SetBusyTimeout(50);
+    const Stored before = RowsOf(2);
+    protocol::JobResult result = protocol::JobResult::Done;
+    EXPECT_EQ(protocol::ReadButtonEntries(manager, db, 2, result),
+              protocol::ExchangeResult::Accepted);
+    EXPECT_EQ(result, protocol::JobResult::StoreUnwritable);
+    EXPECT_EQ(RowsOf(2), before);
 }
 
 TEST_F(ButtonUploadTest, WhatIsSentReadsBackAsTheSameRows) {
@@ -201,7 +230,7 @@ TEST_F(ButtonUploadTest, WhatIsSentReadsBackAsTheSameRows) {
     Connect();
     protocol::WriteButtonEntries(manager, db);
     ASSERT_TRUE(db.DeleteKeyMappings(p));
-    ASSERT_TRUE(protocol::ReadButtonEntries(manager, db, p));
+    ASSERT_TRUE(ReadEntries(p));
 
     Stored read = RowsOf(p);
     for (auto& [button, row] : read) {
@@ -220,8 +249,8 @@ TEST_F(ButtonUploadTest, EntriesOutsideTheMouseStoreNothing) {
         EXPECT_TRUE(RowsOf(profile).empty()) << profile;
     }
     Connect();
-    EXPECT_FALSE(protocol::ReadButtonEntries(manager, db, 0));
-    EXPECT_FALSE(protocol::ReadButtonEntries(manager, db, 6));
+    EXPECT_FALSE(ReadEntries(0));
+    EXPECT_FALSE(ReadEntries(6));
     EXPECT_EQ(protocol::BuildButtonEntries(db, 6, none), protocol::CommandReport{});
     EXPECT_TRUE(Writes().empty());
 }

@@ -49,8 +49,11 @@ TEST_F(DeviceStateReaderTest, BatteryComesOnlyFromAnAnswerToTheBatteryCommand) {
     EXPECT_EQ(reading->state, 1);
     EXPECT_EQ(OnlyWrite(), Frame("00 55 30 A5 2F 2E 00 00 01"));
 
+    // Every round answered by a report of another command: none is taken for the battery.
     sim::SimFaults wrongEcho;
-    wrongEcho.scriptedReplies.push_back(Bytes("AA 31 00 00 00 00 00 00 28 01", kReplySize));
+    for (int round = 0; round < 3; ++round) {
+        wrongEcho.scriptedReplies.push_back(Bytes("AA 31 00 00 00 00 00 00 28 01", kReplySize));
+    }
     sim::SimFaults refused;
     refused.corruptReplies = -1;
     for (const sim::SimFaults& faults : {wrongEcho, refused}) {
@@ -73,7 +76,9 @@ TEST_F(DeviceStateReaderTest, FirmwareVersionText) {
     sim::SimFaults noFeature;
     noFeature.featureFailures = -1;
     sim::SimFaults wrongEcho;
-    wrongEcho.scriptedReplies.push_back(Bytes("AA 04", kReplySize));
+    for (int round = 0; round < 3; ++round) {
+        wrongEcho.scriptedReplies.push_back(Bytes("AA 04", kReplySize));
+    }
     sim::SimFaults nothing;
     nothing.featureFailures = -1;
     nothing.corruptReplies = -1;
@@ -100,13 +105,16 @@ TEST_F(DeviceStateReaderTest, FirmwareVersionText) {
 TEST_F(DeviceStateReaderTest, WithoutAMouseEverythingReadsAsBefore) {
     db.SaveKeyMapping(store::KeyMapping{0, 1, 0, 1, 0, u"", 2, 1, 0, 0, u"123"});
     const auto config = ConfigOf(db, 1);
-    EXPECT_FALSE(protocol::ReadDeviceState(manager, db, 1));
+    const protocol::DeviceJobOutcome read = protocol::ReadDeviceState(manager, db, 1);
+    EXPECT_EQ(read.result, protocol::JobResult::Disconnected);
+    EXPECT_FALSE(read.battery);
+    EXPECT_TRUE(Writes().empty());
     EXPECT_EQ(ConfigOf(db, 1), config);
     EXPECT_EQ(FirstButtons()[0], std::make_pair(2, std::u16string(u"123")));
     EXPECT_EQ(protocol::ReadFirmwareVersions(manager), u"0.0.0");
 }
 
-TEST_F(DeviceStateReaderTest, AFailedButtonReadKeepsThatProfileAndTheOthersAreRead) {
+TEST_F(DeviceStateReaderTest, ARefusedButtonReadKeepsThatProfileAndTheOthersAreRead) {
     for (int p = 1; p <= 5; ++p) {
         db.SaveKeyMapping(store::KeyMapping{0, p, 0, 1, 0, u"", 2, 1, 0, 0, u"123"});
     }
@@ -117,19 +125,20 @@ TEST_F(DeviceStateReaderTest, AFailedButtonReadKeepsThatProfileAndTheOthersAreRe
         Bytes("AA 30 00 00 00 00 00 00 40 01", kReplySize),        // battery
         Bytes("AA 08 00 00 00 00 00 00 20 02 00 00", kReplySize),  // profile 1
         Bytes("AA 08 00 00 00 00 00 00 20 02 00 00", kReplySize),  // profile 2
-        {},
-        {},
-        {},  // profile 3: silence
+        Bytes("00 08", kReplySize),
+        Bytes("00 08", kReplySize),
+        Bytes("00 08", kReplySize),  // profile 3: refused three times
     };
     Bus().SetFaults(faults);
     const auto config = ConfigOf(db, 1);
 
-    const auto battery = protocol::ReadDeviceState(manager, db, 1);
+    const protocol::DeviceJobOutcome read = protocol::ReadDeviceState(manager, db, 1);
 
     EXPECT_EQ(Commands(), "30/00 08/00 08/01 08/02 08/02 08/02 08/03 08/04 0E/00 0F/00");
-    ASSERT_TRUE(battery);
-    EXPECT_EQ(battery->level, 0x40);
-    EXPECT_EQ(battery->state, 1);
+    EXPECT_EQ(read.result, protocol::JobResult::NotAcknowledged);
+    ASSERT_TRUE(read.battery);
+    EXPECT_EQ(read.battery->level, 0x40);
+    EXPECT_EQ(read.battery->state, 1);
     const std::pair<int, std::u16string> right{3, u"122"};
     const std::pair<int, std::u16string> middle{2, u"123"};
     EXPECT_EQ(FirstButtons(), (std::vector{right, right, middle, right, right}));
@@ -137,6 +146,45 @@ TEST_F(DeviceStateReaderTest, AFailedButtonReadKeepsThatProfileAndTheOthersAreRe
     EXPECT_EQ(ConfigOf(db, 1), config);
     EXPECT_EQ(Mouse().Settings(0)[5], 0x20);  // stage 1: 800
     EXPECT_EQ(Mouse().Settings(0)[6], 0x03);
+}
+
+TEST_F(DeviceStateReaderTest, ASilentMouseEndsTheReadThere) {
+    for (int p = 1; p <= 5; ++p) {
+        db.SaveKeyMapping(store::KeyMapping{0, p, 0, 1, 0, u"", 2, 1, 0, 0, u"123"});
+    }
+    SetAllMouseButtons("20 02 00 00");
+    Connect();
+    sim::SimFaults faults;
+    faults.scriptedReplies = {
+        Bytes("AA 30 00 00 00 00 00 00 40 01", kReplySize),        // battery
+        Bytes("AA 08 00 00 00 00 00 00 20 02 00 00", kReplySize),  // profile 1
+        {},
+        {},
+        {},  // profile 2: silence
+    };
+    Bus().SetFaults(faults);
+    const auto config = ConfigOf(db, 1);
+    const uint64_t start = clock->TickCount64();
+
+    const protocol::DeviceJobOutcome read = protocol::ReadDeviceState(manager, db, 1);
+
+    // Nothing more is asked of a mouse that does not answer: one ladder, not one per step.
+    EXPECT_EQ(Commands(), "30/00 08/00 08/01 08/01 08/01");
+    EXPECT_EQ(clock->TickCount64() - start, 4100u);
+    EXPECT_EQ(read.result, protocol::JobResult::NotAcknowledged);
+    const std::pair<int, std::u16string> right{3, u"122"};
+    const std::pair<int, std::u16string> middle{2, u"123"};
+    EXPECT_EQ(FirstButtons(), (std::vector{right, middle, middle, middle, middle}));
+    EXPECT_EQ(ConfigOf(db, 1), config);
+
+    // A mouse unplugged in the middle: the read ends as disconnected.
+    Bus().SetFaults({});
+    sim::SimFaults unplug;
+    unplug.unplugAfterWrites = 3;
+    Bus().SetFaults(unplug);
+    Bus().ClearIoLog();
+    EXPECT_EQ(protocol::ReadDeviceState(manager, db, 1).result, protocol::JobResult::Disconnected);
+    EXPECT_EQ(Commands(), "30/00 08/00 08/01");
 }
 
 TEST_F(DeviceStateReaderTest, SettingsAreReadForTheGivenProfileOnly) {
@@ -150,7 +198,9 @@ TEST_F(DeviceStateReaderTest, SettingsAreReadForTheGivenProfileOnly) {
     Connect();
     const auto first = ConfigOf(db, 1);
 
-    EXPECT_TRUE(protocol::ReadDeviceState(manager, db, 2));
+    const protocol::DeviceJobOutcome read = protocol::ReadDeviceState(manager, db, 2);
+    EXPECT_EQ(read.result, protocol::JobResult::Done);
+    EXPECT_TRUE(read.battery);
 
     EXPECT_EQ(Commands(), "30/01 08/00 08/01 08/02 08/03 08/04 0E/01");
     std::u16string value;

@@ -177,7 +177,8 @@ TEST_F(ExchangeCommandTest, UntrustedRepliesStayInsideTheBuffer) {
         sim::SimFaults faults;
         faults.scriptedReplies.push_back(c.reply);
         Bus().SetFaults(faults);
-        CommandReport report = CommandReport::For(protocol::CMD_READ_SETTINGS, 0);
+        // A command whose reply carries no echo that could be checked: any report is its reply.
+        CommandReport report = CommandReport::For(protocol::CMD_READ_KEYS, 0);
         EXPECT_EQ(ExchangeCommand(manager, report), c.accepted);
         if (c.reply.size() > 65) {
             EXPECT_EQ(report.ToHex(), Hex(std::vector<uint8_t>(65, 0xAA)));
@@ -185,7 +186,7 @@ TEST_F(ExchangeCommandTest, UntrustedRepliesStayInsideTheBuffer) {
             EXPECT_EQ(report.ToHex(), Padded(c.buffer, 65));
         } else {
             // The foreign byte failed the first round; the second round got the real reply.
-            EXPECT_TRUE(report.IsReplyTo(protocol::CMD_READ_SETTINGS));
+            EXPECT_TRUE(report.IsReplyTo(protocol::CMD_READ_KEYS));
             EXPECT_EQ(Log(IoRecord::Kind::Write).size(), 2u);
         }
         Bus().SetFaults({});
@@ -203,13 +204,25 @@ TEST_F(ExchangeCommandTest, DeviceVanishingMidExchangeIsAFailure) {
     EXPECT_FALSE(manager.LastError().empty());
 }
 
-TEST_F(ExchangeCommandTest, NotificationWaitingInTheInputPassesTheFirstByteTestOnly) {
-    Connect(sim::SimMode::Wired);
-    ASSERT_TRUE(Bus().QueueNotification(0x10, 2, 4));
-    CommandReport report = CommandReport::For(protocol::CMD_READ_SETTINGS, 0);
-    EXPECT_TRUE(ExchangeCommand(manager, report));
-    EXPECT_EQ(report[1], 0xFA);
-    EXPECT_FALSE(report.IsReplyTo(protocol::CMD_READ_SETTINGS));
+TEST_F(ExchangeCommandTest, NotificationWaitingInTheInputIsPassedOver) {
+    // A notification starts with 0xAA too; taken for the answer it would acknowledge a write
+    // the mouse never answered, or give its bytes as data.
+    for (uint8_t command :
+         {protocol::CMD_READ_SETTINGS, protocol::CMD_READ_KEYS, protocol::CMD_WRITE_SETTINGS}) {
+        SCOPED_TRACE(int(command));
+        Connect(sim::SimMode::Wired);
+        ASSERT_TRUE(Bus().QueueNotification(0x10, 2, 4));
+        CommandReport report = CommandReport::For(command, 0);
+        if (command == protocol::CMD_WRITE_SETTINGS) {
+            report[9] = 0;
+            report[12] = 6;  // a block the mouse takes
+        }
+        EXPECT_TRUE(ExchangeCommand(manager, report));
+        EXPECT_TRUE(report.IsReplyTo(command));
+        EXPECT_EQ(Log(IoRecord::Kind::Write).size(), 1u);
+        EXPECT_EQ(Log(IoRecord::Kind::Read).size(), 2u);
+        EXPECT_TRUE(clock->Sleeps().empty());
+    }
 }
 
 // Every command of the set, through the manager, answered by the virtual mouse as the readers

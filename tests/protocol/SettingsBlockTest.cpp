@@ -25,7 +25,15 @@ constexpr char kDefaultBlock[] =
     "FF 00 00 00 FF 00 00 00 FF FF FF 00 80 00 80 00 FF FF "
     "00 00 00 00 00 00 01 30 08 14 01";
 
-class SettingsBlockTest : public DeviceJobFixture {};
+class SettingsBlockTest : public DeviceJobFixture {
+  protected:
+    // Reads a profile's settings from the mouse; the result of the read as a whole.
+    protocol::JobResult ReadSettingsOf(int profile) {
+        protocol::JobResult result = protocol::JobResult::Done;
+        protocol::ReadSettings(manager, db, profile, result);
+        return result;
+    }
+};
 
 TEST_F(SettingsBlockTest, DefaultProfileIsSentByteForByte) {
     Connect();
@@ -99,7 +107,7 @@ TEST_F(SettingsBlockTest, DpiStageAndReportRateCommands) {
         const char* name;
         const char* key;
         const char16_t* value;
-        void (*send)(device::DeviceManager&, store::ProfileDatabase&, int);
+        protocol::JobResult (*send)(device::DeviceManager&, store::ProfileDatabase&, int);
         std::string frame;
     };
     const Case cases[] = {
@@ -149,7 +157,7 @@ TEST_F(SettingsBlockTest, ReadingStoresEveryValueOfTheProfile) {
     Bus().EditMouse([](sim::VirtualMouse& mouse) { mouse.SetSettings(1, ProgrammedBlock()); });
     const auto first = ConfigOf(db, 1);
     std::map<std::string, std::u16string> expected = ConfigOf(db, 2);
-    protocol::ReadSettings(manager, db, 2);
+    ReadSettingsOf(2);
 
     EXPECT_EQ(OnlyWrite(), Frame("00 55 0E A5 2F 2E 00 00 01"));
     const std::map<std::string, std::u16string> read = {
@@ -260,7 +268,7 @@ TEST_F(SettingsBlockTest, AnEmptyProfileOnTheMouseIsLeftAsItIs) {
     empty[1] = empty[2] = empty[3] = 0;
     Bus().EditMouse([&](sim::VirtualMouse& mouse) { mouse.SetSettings(1, empty); });
     const auto before = ConfigOf(db, 2);
-    protocol::ReadSettings(manager, db, 2);
+    ReadSettingsOf(2);
     EXPECT_EQ(Writes().size(), 1u);  // the read only
     EXPECT_EQ(ConfigOf(db, 2), before);
 }
@@ -272,7 +280,7 @@ TEST_F(SettingsBlockTest, AnUnprogrammedMouseGetsTheStoredSettings) {
     CommandReport block = protocol::BuildSettingsBlock(db, 2);
     block.FillChecksum();
 
-    protocol::ReadSettings(manager, db, 2);
+    ReadSettingsOf(2);
 
     const auto writes = Writes();
     ASSERT_EQ(writes.size(), 2u);
@@ -289,7 +297,7 @@ TEST_F(SettingsBlockTest, ProfileNumbersOutsideTheMouseSendNothing) {
         protocol::WriteSettingsBlock(manager, db, profile);
         protocol::SendDpiStage(manager, db, profile);
         protocol::SendReportRate(manager, db, profile);
-        protocol::ReadSettings(manager, db, profile);
+        ReadSettingsOf(profile);
         EXPECT_EQ(protocol::BuildSettingsBlock(db, profile), CommandReport{}) << profile;
         EXPECT_EQ(protocol::StoreSettingsReply(db, profile, SettingsReply(ProgrammedBlock())),
                   SettingsReadResult::Rejected)

@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "DeviceJobTestSupport.h"
+#include "protocol/ButtonUpload.h"
 #include "protocol/CommandSet.h"
+#include "protocol/Lighting.h"
 #include "protocol/SettingsBlock.h"
 #include "protocol/UploadJobs.h"
+#include "support/SqliteLock.h"
 
 namespace {
 
 using device_job_test::DeviceJobFixture;
 using device_job_test::Hex;
+using protocol::JobResult;
 
 class UploadJobsTest : public DeviceJobFixture {
   protected:
@@ -70,7 +74,10 @@ TEST_F(UploadJobsTest, FactoryResetStoresTheConnectionsReportRate) {
         ASSERT_TRUE(db.SetConfigValue(1, "light_mode", u"6"));
         Bus().ClearIoLog();
 
-        const auto battery = protocol::FactoryResetOnDevice(manager, db, 1, c.connectionKind);
+        const protocol::DeviceJobOutcome reset =
+            protocol::FactoryResetOnDevice(manager, db, 1, c.connectionKind);
+        const auto& battery = reset.battery;
+        EXPECT_EQ(reset.result, protocol::JobResult::Done);
 
         EXPECT_EQ(Value(1, "report_rate"), c.rate) << c.connectionKind;
         EXPECT_EQ(Value(1, "light_mode"), u"3") << c.connectionKind;
@@ -84,6 +91,119 @@ TEST_F(UploadJobsTest, FactoryResetStoresTheConnectionsReportRate) {
         EXPECT_EQ(battery->level, 50);
         EXPECT_EQ(battery->state, 2);
     }
+}
+
+// A mouse that stops answering: the job stops at the first command left unacknowledged, so the
+// wait is one retry ladder and the rest is never sent.
+TEST_F(UploadJobsTest, AnUploadStopsAtTheFirstCommandTheMouseDoesNotAcknowledge) {
+    struct Case {
+        const char* name;
+        sim::SimFaults faults;
+        JobResult result;
+        std::string commands;
+        uint64_t duration;  // ms on the fake clock
+    };
+    sim::SimFaults silent;
+    silent.dropReplies = -1;
+    sim::SimFaults refusing;
+    refusing.corruptReplies = -1;
+    sim::SimFaults failingWrites;
+    failingWrites.failWrites = -1;
+    sim::SimFaults unplugged;
+    unplugged.unplugAfterWrites = 4;  // during the button entries
+    sim::SimFaults lateSilence;       // the macros and two button entries go through
+    for (int i = 0; i < 5; ++i) {
+        lateSilence.scriptedReplies.push_back(std::vector<uint8_t>{0xAA, 0x00});
+    }
+    for (int i = 0; i < 3; ++i) {
+        lateSilence.scriptedReplies.push_back({});
+    }
+    const Case cases[] = {
+        {"every reply dropped", silent, JobResult::NotAcknowledged, "0D/00 0D/00 0D/00", 4100},
+        {"every reply refused", refusing, JobResult::NotAcknowledged, "0D/00 0D/00 0D/00", 1100},
+        {"every write fails", failingWrites, JobResult::Disconnected, "", 10},
+        {"unplugged during the upload", unplugged, JobResult::Disconnected,
+         "0D/00 0D/00 10/00 09/00", 1100},
+        {"silent after five commands", lateSilence, JobResult::NotAcknowledged,
+         "0D/00 0D/00 10/00 09/00 09/01 09/02 09/02 09/02", 4100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Connect();
+        const auto before = Mouse().Settings(0);
+        Bus().SetFaults(c.faults);
+        const uint64_t start = clock->TickCount64();
+        EXPECT_EQ(protocol::UploadProfile(manager, db, 1), c.result);
+        EXPECT_EQ(Commands(), c.commands);
+        EXPECT_EQ(clock->TickCount64() - start, c.duration);
+        EXPECT_EQ(Mouse().Settings(0), before) << "the settings block was never sent";
+        Bus().SetFaults({});
+        Bus().Replug();
+    }
+}
+
+TEST_F(UploadJobsTest, EveryJobEndsDisconnectedWithoutAMouse) {
+    EXPECT_EQ(protocol::UploadProfile(manager, db, 1), JobResult::Disconnected);
+    EXPECT_EQ(protocol::ResetProfileOnDevice(manager, db, 1), JobResult::Disconnected);
+    EXPECT_EQ(protocol::FactoryResetOnDevice(manager, db, 1, -1).result, JobResult::Disconnected);
+    EXPECT_EQ(protocol::SendDpiStage(manager, db, 1), JobResult::Disconnected);
+    EXPECT_TRUE(Writes().empty());
+}
+
+// Another program holds the database: its values are waited for within the busy time-out;
+// when they cannot be read, nothing at all reaches the mouse (never a block of zeros).
+TEST_F(UploadJobsTest, AnUploadBesideAnotherWriterSendsTheStoredValuesOrNothing) {
+    ASSERT_TRUE(db.SetConfigValue(1, "dpi_group0_value", u"1000"));
+    db.SetBusyTimeout(50);
+    Connect();
+    const std::string stored = StoredBlock(1);
+    {
+        // A write transaction not yet committed: the committed values are read and sent.
+        testing_support::SqliteLock writer(db.DatabasePath(), testing_support::SqliteLock::kWrite);
+        ASSERT_TRUE(writer.Held());
+        EXPECT_EQ(protocol::UploadProfile(manager, db, 1), JobResult::Done);
+        EXPECT_EQ(Hex(Mouse().Settings(0)), stored);
+    }
+    Connect();
+    Bus().EditMouse([](sim::VirtualMouse& mouse) { mouse.SetSettings(0, {}); });
+    const std::vector<protocol::JobResult> results = [&] {
+        // The whole file held: nothing can be read, so nothing is sent.
+        testing_support::SqliteLock writer(db.DatabasePath(),
+                                           testing_support::SqliteLock::kExclusive);
+        EXPECT_TRUE(writer.Held());
+        return std::vector<JobResult>{
+            protocol::UploadProfile(manager, db, 1),
+            protocol::ResetProfileOnDevice(manager, db, 1),
+            protocol::FactoryResetOnDevice(manager, db, 1, 0).result,
+            protocol::SendDpiStage(manager, db, 1),
+            protocol::SendReportRate(manager, db, 1),
+            protocol::SendLightMode(manager, db, 1),
+            protocol::WriteButtonEntries(manager, db),
+        };
+    }();
+    EXPECT_EQ(results,
+              (std::vector<JobResult>{JobResult::StoreUnreadable, JobResult::StoreUnreadable,
+                                      JobResult::StoreUnwritable, JobResult::StoreUnreadable,
+                                      JobResult::StoreUnreadable, JobResult::StoreUnreadable,
+                                      JobResult::StoreUnreadable}));
+    EXPECT_TRUE(Writes().empty());
+    EXPECT_EQ(Mouse().Settings(0), sim::VirtualMouse::SettingsBlock{});
+    // Once the other program is done, the same upload goes through.
+    EXPECT_EQ(protocol::UploadProfile(manager, db, 1), JobResult::Done);
+    EXPECT_EQ(Hex(Mouse().Settings(0)), stored);
+}
+
+TEST_F(UploadJobsTest, AResetWhoseLightModeCannotBeStoredSaysSo) {
+    ASSERT_TRUE(db.SetConfigValue(2, "light_mode", u"5"));
+    db.SetBusyTimeout(50);
+    Connect();
+    testing_support::SqliteLock writer(db.DatabasePath(), testing_support::SqliteLock::kWrite);
+    ASSERT_TRUE(writer.Held());
+    EXPECT_EQ(protocol::ResetProfileOnDevice(manager, db, 2), JobResult::StoreUnwritable);
+    // What was read went out; the light mode that could not be stored did not.
+    EXPECT_EQ(Commands(), "09/00 09/01 09/02 09/03 09/04 0F/01 22/01 23/01");
+    writer.Release();
+    EXPECT_EQ(Value(2, "light_mode"), u"5");
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
-// Files the store cannot use: not a database, another schema, read-only, missing or unwritable
-// folders. Every operation fails quietly and the user's file stays exactly as it was.
+// Files the store cannot use: not a database, empty, another schema, our tables lacking a
+// column, locked, unreadable, read-only, a folder in the file's place, missing or unwritable
+// folders. Each is named by the store's state, is never written, and every operation on it
+// fails quietly; the user's file stays exactly as it was.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "StoreTestSupport.h"
 #include "store/ProfileDatabase.h"
@@ -25,11 +29,13 @@ std::u16string NoText(int) {
 void AttemptEveryWrite(ProfileDatabase& db) {
     EXPECT_EQ(db.AddProfile(ProfileInfo{0, u"800", u"", 0, 0}), 0);
     EXPECT_FALSE(db.SetConfigValue(1, "report_rate", u"4"));
-    db.InsertConfigDefaults(1);
-    db.ResetConfigDefaults(1);
+    EXPECT_FALSE(db.InsertConfigDefaults(1));
+    EXPECT_FALSE(db.ResetConfigDefaults(1));
+    EXPECT_FALSE(db.ResetProfile(1, 0));
     EXPECT_FALSE(db.SetActiveProfile(1));
     EXPECT_EQ(db.AddMacro(u"m"), 0);
-    db.AddMacroSteps({MacroStep{0, 1, 1, 0, 65, 1, u"A"}});
+    EXPECT_FALSE(db.AddMacroSteps({MacroStep{0, 1, 1, 0, 65, 1, u"A"}}));
+    EXPECT_FALSE(db.ReplaceMacroSteps(1, {MacroStep{0, 1, 1, 0, 65, 1, u"A"}}));
     EXPECT_FALSE(db.RenameMacro(1, u"n"));
     KeyMapping mapping;
     mapping.profile = 1;
@@ -39,129 +45,194 @@ void AttemptEveryWrite(ProfileDatabase& db) {
     EXPECT_FALSE(db.DeleteKeyMappings(1));
     EXPECT_FALSE(db.DeleteMacro(1));
     EXPECT_FALSE(db.SetActiveLightMode(1, 3));
+    EXPECT_FALSE(db.ClearAll());
+    EXPECT_FALSE(db.EnsureDefaultProfiles());
 }
+
+// Every checked read fails rather than reading as missing.
+void EveryCheckedReadFails(ProfileDatabase& db) {
+    std::u16string value = u"x";
+    EXPECT_EQ(db.GetConfigValueChecked(1, "report_rate", value), ReadStatus::Failed);
+    EXPECT_EQ(value, u"");
+    int number = 7;
+    EXPECT_EQ(db.GetConfigIntChecked(1, "report_rate", number), ReadStatus::Failed);
+    EXPECT_EQ(number, 0);
+    std::vector<KeyMapping> mappings;
+    EXPECT_FALSE(db.ListKeyMappingsChecked(1, mappings));
+    std::vector<MacroInfo> macros;
+    EXPECT_FALSE(db.ListMacrosChecked(macros));
+    std::vector<MacroStep> steps;
+    EXPECT_FALSE(db.ListMacroStepsChecked(1, steps));
+    std::vector<ProfileInfo> profiles;
+    EXPECT_FALSE(db.ListProfilesChecked(profiles));
+    MacroInfo macro;
+    EXPECT_EQ(db.GetMacroChecked(1, macro), ReadStatus::Failed);
+    EXPECT_TRUE(RefreshProfileStore(db, NoText).readFailed);
+}
+
+// Holds the file locked from a connection of its own, as another program writing it does.
+class ExclusiveLock {
+  public:
+    explicit ExclusiveLock(const std::string& path) {
+        sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+        m_held = sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~ExclusiveLock() {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(m_db);
+    }
+    bool Held() const { return m_held; }
+
+  private:
+    sqlite3* m_db = nullptr;
+    bool m_held = false;
+};
+
+// A database of this program with the default profiles, a macro and a button assignment.
+void MakeOurs(const std::string& folder, const std::u16string& name) {
+    ProfileDatabase writer;
+    ASSERT_TRUE(writer.OpenForDevice(folder, name));
+    RefreshProfileStore(writer, NoText);
+    writer.AddMacro(u"m");
+    writer.AddMacroSteps({MacroStep{0, 1, 1, 0, 65, 1, u"A"}});
+    KeyMapping mapping;
+    mapping.profile = 1;
+    mapping.key_code = 1;
+    mapping.macro_value = 1;
+    mapping.macro_desc = u"121";
+    writer.SaveKeyMapping(mapping);
+}
+
+struct BadFile {
+    const char* what;
+    std::function<void(const std::string& path)> make;
+    DatabaseState state;
+};
 
 class BadFilesTest : public testing::Test {
   protected:
-    std::string FileAt(const std::u16string& name, const std::string& bytes) {
-        const std::string path = m_folder.PathOf(name);
-        EXPECT_TRUE(testing_support::WriteFile(path, bytes));
-        return path;
-    }
-
     store_test::StoreFolder m_folder;
     ProfileDatabase m_db;
 };
 
-struct NotADatabase {
-    const char* what;
-    std::string bytes;
-};
-
-TEST_F(BadFilesTest, AFileThatIsNotADatabaseIsNeverWritten) {
-    std::string header = std::string("SQLite format 3", 16) + std::string(200, '\x7F');
-    const NotADatabase cases[] = {
-        {"text", std::string(3000, 'x') + "\nnot a database\n"},
-        {"short", "PK\x03\x04 some archive"},
-        {"damaged header", header},
-        {"binary", std::string(8192, '\xFF')},
+TEST_F(BadFilesTest, AFileThatIsNotOurDatabaseIsNamedClosedAndNeverWritten) {
+    const auto bytes = [](std::string content) {
+        return [content](const std::string& path) {
+            ASSERT_TRUE(testing_support::WriteFile(path, content));
+        };
     };
-    for (const NotADatabase& c : cases) {
+    const auto sql = [](std::string statements) {
+        return [statements](const std::string& path) {
+            ASSERT_TRUE(store_test::Run(path, statements));
+        };
+    };
+    const BadFile cases[] = {
+        {"text", bytes(std::string(3000, 'x') + "\nnot a database\n"), DatabaseState::NotADatabase},
+        {"short", bytes("PK\x03\x04 some archive"), DatabaseState::NotADatabase},
+        {"damaged header", bytes(std::string("SQLite format 3", 16) + std::string(200, '\x7F')),
+         DatabaseState::NotADatabase},
+        {"random bytes", bytes(std::string(8192, '\xA7')), DatabaseState::NotADatabase},
+        {"empty", bytes(""), DatabaseState::Empty},
+        {"another program's tables",
+         sql("CREATE TABLE notes(text TEXT); INSERT INTO notes VALUES ('keep me');"),
+         DatabaseState::OtherSchema},
+        {"our table names with other columns",
+         sql("CREATE TABLE t_profile_data(id INTEGER PRIMARY KEY, label TEXT);"
+             "INSERT INTO t_profile_data VALUES (7, 'mine');"),
+         DatabaseState::MissingColumn},
+        {"ours but for a foreign table and a missing one",
+         sql("CREATE TABLE t_macro_data(macro_id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, "
+             "play_type INTEGER, play_times INTEGER, delay_type INTEGER, delay_time INTEGER);"
+             "CREATE TABLE notes(text TEXT);"),
+         DatabaseState::OtherSchema},
+        {"our tables, one lacking a column",
+         [&](const std::string& path) {
+             MakeOurs(m_folder.Folder(), u"Bad");
+             ASSERT_TRUE(store_test::Run(path, "ALTER TABLE t_configdata DROP COLUMN value"));
+         },
+         DatabaseState::MissingColumn},
+        {"a folder in its place",
+         [](const std::string& path) { std::filesystem::create_directories(path); },
+         DatabaseState::NotAFile},
+    };
+    const std::string path = m_folder.PathOf(u"Bad");
+    for (const BadFile& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string path = FileAt(u"Bad", c.bytes);
+        std::filesystem::remove_all(path);
+        c.make(path);
+        const std::string before = FileBytes(path);
         ProfileDatabase db;
-        db.OpenForDevice(m_folder.Folder(), u"Bad");
+        EXPECT_FALSE(db.OpenForDevice(m_folder.Folder(), u"Bad"));
+        EXPECT_EQ(db.State(), c.state);
+        EXPECT_FALSE(db.IsOpen());
+        EXPECT_FALSE(db.IsOpened());
         const ProfileListState state = RefreshProfileStore(db, NoText);
         EXPECT_TRUE(state.items.empty());
         EXPECT_EQ(state.current, 0);
         AttemptEveryWrite(db);
-        std::u16string value = u"x";
-        EXPECT_FALSE(db.GetConfigValue(1, "report_rate", value));
-        EXPECT_EQ(value, u"");
+        EveryCheckedReadFails(db);
         EXPECT_EQ(db.GetActiveLightMode(1), 3);
-        db.ClearAll();
-        EXPECT_TRUE(db.Close());
-        EXPECT_TRUE(db.OpenAndClear(m_folder.Folder(), u"Bad"));
-        EXPECT_EQ(FileBytes(path), c.bytes);
+        EXPECT_FALSE(db.OpenAndClear(m_folder.Folder(), u"Bad"));
+        EXPECT_EQ(FileBytes(path), before);
         EXPECT_FALSE(Exists(path + "-journal"));
     }
 }
 
-TEST_F(BadFilesTest, AnEmptyFileStaysEmpty) {
-    const std::string path = FileAt(u"Empty", "");
-    ASSERT_TRUE(m_db.OpenForDevice(m_folder.Folder(), u"Empty"));
-    RefreshProfileStore(m_db, NoText);
-    AttemptEveryWrite(m_db);
-    m_db.ClearAll();
-    EXPECT_EQ(FileBytes(path), "");
+TEST_F(BadFilesTest, AFileLockedByAnotherProgramIsWaitedForThenNamed) {
+    MakeOurs(m_folder.Folder(), u"Held");
+    const std::string path = m_folder.PathOf(u"Held");
+    const std::string before = FileBytes(path);
+    {
+        ExclusiveLock lock(path);
+        ASSERT_TRUE(lock.Held());
+        m_db.SetBusyTimeout(100);
+        EXPECT_FALSE(m_db.OpenForDevice(m_folder.Folder(), u"Held"));
+        EXPECT_EQ(m_db.State(), DatabaseState::Locked);
+        EXPECT_FALSE(m_db.IsOpen());
+    }
+    EXPECT_EQ(FileBytes(path), before);
+    // Once the other program lets go, the file opens as it is.
+    EXPECT_TRUE(m_db.OpenForDevice(m_folder.Folder(), u"Held"));
+    EXPECT_EQ(m_db.State(), DatabaseState::Usable);
 }
 
-TEST_F(BadFilesTest, ADatabaseOfAnotherSchemaIsReadSafelyAndNotChanged) {
-    const std::string path = m_folder.PathOf(u"Other");
-    ASSERT_TRUE(
-        store_test::Run(path,
-                        "CREATE TABLE t_profile_data(id INTEGER PRIMARY KEY, label TEXT);"
-                        "INSERT INTO t_profile_data VALUES (7, 'mine');"
-                        "CREATE TABLE t_configdata(a, b);"
-                        "CREATE TABLE t_key_macro_data(key_id INTEGER PRIMARY KEY, owner INTEGER);"
-                        "INSERT INTO t_key_macro_data VALUES (1, 1);"
-                        "CREATE TABLE notes(text TEXT); INSERT INTO notes VALUES ('keep me');"));
-    const std::string before = FileBytes(path);
-    ASSERT_TRUE(m_db.OpenForDevice(m_folder.Folder(), u"Other"));
-
-    // Reads take what the file has; columns it lacks read as 0 and empty.
-    std::vector<ProfileInfo> profiles;
-    ASSERT_EQ(m_db.ListProfiles(profiles), 1);
-    EXPECT_EQ(profiles[0], (ProfileInfo{7, u"mine", u"", 0, 0}));
-    std::vector<KeyMapping> mappings;
-    ASSERT_EQ(m_db.ListKeyMappings(1, mappings), 0);  // no profile column: the query fails
-    const ProfileListState state = RefreshProfileStore(m_db, NoText);
-    EXPECT_EQ(state.items.size(), 1u);
-    EXPECT_EQ(state.current, 0);
-
-    AttemptEveryWrite(m_db);
-    EXPECT_EQ(FileBytes(path), before);
-
-    // The factory reset empties only the tables named like the store's own.
-    m_db.ClearAll();
-    EXPECT_EQ(QueryOne(path, "SELECT text FROM notes"), "keep me");
-    EXPECT_EQ(QueryOne(path, "SELECT count(*) FROM sqlite_master"), "4");
+TEST_F(BadFilesTest, AnUnreadableFileIsNamedAndKept) {
+    MakeOurs(m_folder.Folder(), u"Hidden");
+    const std::string path = m_folder.PathOf(u"Hidden");
+    ASSERT_EQ(chmod(path.c_str(), 0000), 0);
+    {
+        store_test::ScopedUnprivileged unprivileged;
+        EXPECT_FALSE(m_db.OpenForDevice(m_folder.Folder(), u"Hidden"));
+        EXPECT_EQ(m_db.State(), DatabaseState::Unreadable);
+    }
+    chmod(path.c_str(), 0644);
+    EXPECT_EQ(QueryOne(path, "SELECT count(*) FROM t_profile_data"), "5");
 }
 
 TEST_F(BadFilesTest, AReadOnlyFileIsReadButNeverWritten) {
-    {
-        ProfileDatabase writer;
-        ASSERT_TRUE(writer.OpenForDevice(m_folder.Folder(), u"RO"));
-        RefreshProfileStore(writer, NoText);
-        writer.AddMacro(u"m");
-        writer.AddMacroSteps({MacroStep{0, 1, 1, 0, 65, 1, u"A"}});
-        KeyMapping mapping;
-        mapping.profile = 1;
-        mapping.key_code = 1;
-        mapping.macro_value = 1;
-        mapping.macro_desc = u"121";
-        writer.SaveKeyMapping(mapping);
-    }
+    MakeOurs(m_folder.Folder(), u"RO");
     const std::string path = m_folder.PathOf(u"RO");
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);
     const std::string before = FileBytes(path);
     {
         store_test::ScopedUnprivileged unprivileged;
         ASSERT_TRUE(m_db.OpenForDevice(m_folder.Folder(), u"RO"));
+        EXPECT_EQ(m_db.State(), DatabaseState::ReadOnly);
         const ProfileListState state = RefreshProfileStore(m_db, NoText);
         EXPECT_EQ(state.items.size(), 5u);
         EXPECT_EQ(state.current, 1);
+        EXPECT_FALSE(state.readFailed);
         std::u16string value;
-        EXPECT_TRUE(m_db.GetConfigValue(1, "dpi_group0_value", value));
+        EXPECT_EQ(m_db.GetConfigValueChecked(1, "dpi_group0_value", value), ReadStatus::Found);
         EXPECT_EQ(value, u"800");
 
         AttemptEveryWrite(m_db);
+        EXPECT_TRUE(m_db.LastWriteFailureWasReadOnly());
         KeyMapping read;
         ASSERT_TRUE(m_db.GetKeyMapping(1, 1, read));
         EXPECT_EQ(read.macro_desc, u"121");
         std::vector<MacroStep> steps;
         EXPECT_EQ(m_db.ListMacroSteps(1, steps), 1);
-        m_db.ClearAll();
         EXPECT_TRUE(m_db.Close());
         EXPECT_TRUE(m_db.OpenAndClear(m_folder.Folder(), u"RO"));
         EXPECT_TRUE(m_db.Close());
@@ -172,6 +243,7 @@ TEST_F(BadFilesTest, AReadOnlyFileIsReadButNeverWritten) {
 TEST_F(BadFilesTest, AMissingFolderIsNotCreated) {
     const std::string folder = testing_support::MakeTempFolder("nodb") + "/";  // no "db" in it
     EXPECT_FALSE(m_db.OpenForDevice(folder, u"M1"));
+    EXPECT_EQ(m_db.State(), DatabaseState::CannotCreate);
     EXPECT_FALSE(m_db.IsOpened());
     EXPECT_FALSE(m_db.IsOpen());
     EXPECT_FALSE(Exists(folder + "db"));
@@ -185,17 +257,11 @@ TEST_F(BadFilesTest, AnUnwritableFolderGetsNoFile) {
     {
         store_test::ScopedUnprivileged unprivileged;
         EXPECT_FALSE(m_db.OpenForDevice(m_folder.Folder(), u"M1"));
+        EXPECT_EQ(m_db.State(), DatabaseState::CannotCreate);
         EXPECT_FALSE(m_db.IsOpen());
     }
     EXPECT_FALSE(Exists(m_folder.PathOf(u"M1")));
     chmod(db.c_str(), 0755);
-}
-
-TEST_F(BadFilesTest, AFolderWhereTheFileShouldBeFailsToOpen) {
-    std::filesystem::create_directories(m_folder.PathOf(u"M1"));
-    EXPECT_FALSE(m_db.OpenForDevice(m_folder.Folder(), u"M1"));
-    EXPECT_FALSE(m_db.IsOpen());
-    EXPECT_TRUE(std::filesystem::is_directory(m_folder.PathOf(u"M1")));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Opening, creating and clearing the database file of a model.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "StoreTestSupport.h"
 #include "store/ProfileDatabase.h"
 #include "store/ProfileListRefresh.h"
@@ -147,17 +149,40 @@ TEST_F(SchemaTest, AModelWithoutNameUsesTheFileWithAnEmptyName) {
     EXPECT_TRUE(Exists(m_folder.Folder() + "db/_data_trq.db"));
 }
 
-TEST_F(SchemaTest, AnExistingFileIsOpenedAsItIsWithoutAddingTables) {
+TEST_F(SchemaTest, AFileOfOursLackingTablesIsCompletedAndKeepsItsRows) {
+    // What a first start cut short by an earlier version left: some of the tables, no more.
     const std::string path = m_folder.PathOf(u"Old");
     ASSERT_TRUE(store_test::Run(path,
+                                "CREATE TABLE t_configdata(config_id INTEGER PRIMARY KEY "
+                                "AUTOINCREMENT, profile INTEGER, key TEXT, value TEXT);"
                                 "CREATE TABLE t_macro_data(macro_id INTEGER PRIMARY KEY "
                                 "AUTOINCREMENT, name TEXT, play_type INTEGER, play_times "
-                                "INTEGER, delay_type INTEGER, delay_time INTEGER)"));
-    const Rows before = Query(path, "SELECT name FROM sqlite_master ORDER BY name");
+                                "INTEGER, delay_type INTEGER, delay_time INTEGER);"
+                                "INSERT INTO t_macro_data(name) VALUES ('kept');"));
     EXPECT_TRUE(m_db.OpenForDevice(m_folder.Folder(), u"Old"));
-    EXPECT_EQ(m_db.AddMacro(u"kept"), 1);          // what the file has works
-    EXPECT_EQ(m_db.AddProfile(ProfileInfo{}), 0);  // what it lacks fails quietly
-    EXPECT_EQ(Query(path, "SELECT name FROM sqlite_master ORDER BY name"), before);
+    EXPECT_EQ(m_db.State(), DatabaseState::Usable);
+    EXPECT_EQ(QueryOne(path, "SELECT count(*) FROM sqlite_master"), "16");
+    EXPECT_EQ(QueryOne(path, "SELECT name FROM t_macro_data"), "kept");
+    EXPECT_EQ(m_db.AddMacro(u"next"), 2);
+    EXPECT_EQ(RefreshProfileStore(m_db, NoText).items.size(), 5u);
+}
+
+TEST_F(SchemaTest, ANewFileAppearsWholeAndLeavesNothingBeside) {
+    ASSERT_TRUE(m_db.OpenForDevice(m_folder.Folder(), u"M1"));
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder.Folder() + "db")) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"M1_data_trq.db"});
+    // A file another run was making when it was killed goes; one of a live run stays.
+    const std::string dead = m_folder.PathOf(u"M2") + ".new-999999999";
+    const std::string live = m_folder.PathOf(u"M2") + ".new-1";
+    ASSERT_TRUE(store_test::Run(dead, "CREATE TABLE t(x)"));
+    ASSERT_TRUE(store_test::Run(live, "CREATE TABLE t(x)"));
+    ProfileDatabase other;
+    ASSERT_TRUE(other.OpenForDevice(m_folder.Folder(), u"M2"));
+    EXPECT_FALSE(Exists(dead));
+    EXPECT_TRUE(Exists(live));
 }
 
 TEST_F(SchemaTest, ClearAllEmptiesEveryTableAndRestartsTheIds) {

@@ -179,13 +179,20 @@ TEST_F(TablesTest, StepsComeBackOrderedByTheirIndex) {
     EXPECT_EQ(Count("t_macrorecord"), "1");
 }
 
-TEST_F(TablesTest, ABatchOfStepsKeepsTheStepsThatCouldBeStored) {
+TEST_F(TablesTest, AStepListIsStoredWholeOrNotAtAll) {
     const int id = m_db.AddMacro(u"m");
+    ASSERT_TRUE(m_db.AddMacroSteps({Step(id, 0, 65), Step(id, 1, 66)}));
     ASSERT_TRUE(store_test::Run(m_path,
                                 "CREATE TRIGGER refuse BEFORE INSERT ON t_macrorecord "
                                 "WHEN NEW.value = 666 BEGIN SELECT RAISE(ABORT, 'no'); END"));
-    m_db.AddMacroSteps({Step(id, 0, 65), Step(id, 1, 666), Step(id, 2, 67)});
-    EXPECT_EQ(QueryOne(m_path, "SELECT group_concat(value) FROM t_macrorecord"), "65,67");
+    EXPECT_FALSE(m_db.AddMacroSteps({Step(id, 2, 67), Step(id, 3, 666), Step(id, 4, 68)}));
+    EXPECT_EQ(QueryOne(m_path, "SELECT group_concat(value) FROM t_macrorecord"), "65,66");
+    // Replacing the list: the old one stays whole when the new one cannot be stored.
+    EXPECT_FALSE(m_db.ReplaceMacroSteps(id, {Step(0, 0, 70), Step(0, 1, 666)}));
+    EXPECT_EQ(QueryOne(m_path, "SELECT group_concat(value) FROM t_macrorecord"), "65,66");
+    EXPECT_TRUE(m_db.ReplaceMacroSteps(id, {Step(0, 0, 70), Step(0, 1, 71), Step(0, 2, 72)}));
+    EXPECT_EQ(QueryOne(m_path, "SELECT group_concat(macro_id || ':' || value) FROM t_macrorecord"),
+              "1:70,1:71,1:72");
     EXPECT_EQ(m_db.AddMacro(u"after"), 2);  // no transaction was left open
     EXPECT_EQ(Count("t_macro_data"), "2");
 }
