@@ -34,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int stage = 0; stage < 6; ++stage) {
         before[stage] = db.GetConfigInt(profile, DpiKey(stage));
     }
-    const auto battery = protocol::ReadDeviceState(device.manager, db, profile);
-    if (battery) {
+    const protocol::DeviceJobOutcome read = protocol::ReadDeviceState(device.manager, db, profile);
+    if (const std::optional<protocol::BatteryReading>& battery = read.battery) {
         Require(battery->level >= 0 && battery->level <= 255, "the battery level is one byte");
     }
     const int index = db.GetConfigInt(profile, store::config_key::kDpiIndex);

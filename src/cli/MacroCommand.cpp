@@ -138,7 +138,8 @@ CommandResult MacroCommand::New(CliSession& session) {
         case settings::MacroLibrary::Outcome::kFull:
             return TooManyMacros();
         default:
-            return CommandResult::Failed("the settings database refused the new macro");
+            return CommandResult::Failed("cannot create a macro: " +
+                                         StoreWriteProblem(session.Database()));
     }
     const std::string name = Utf8(added.shownName);
     return CommandResult::Done(
