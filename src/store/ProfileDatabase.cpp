@@ -209,7 +209,12 @@ DatabaseState ProfileDatabase::Classify(bool& incomplete) {
         if (type == nullptr || name == nullptr) {
             return;
         }
-        (std::string(type) == "table" ? tables : indexes).push_back(name);
+        const std::string kind = type;
+        if (kind == "table") {
+            tables.push_back(name);
+        } else if (kind == "index") {
+            indexes.push_back(name);
+        }
     });
     if (read == ReadStatus::Failed) {
         return StateOfReadFailure(m_db.ErrorCode());
@@ -454,20 +459,21 @@ ProfileDatabase::Transaction::Transaction(ProfileDatabase& database, Kind kind)
     m_open = true;
     if (m_depth == 1) {
         db.m_transactionFailed = false;
-        // IMMEDIATE takes the write lock at once, waiting for it within the busy time-out; a
-        // transaction that read first could not wait for it later.
-        if (db.m_db.Exec(kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED") != 0) {
-            const int code = db.m_db.ErrorCode();
-            db.m_lastWriteError = code == 0 ? kAbort : code;
-            db.m_transactionFailed = true;
-            m_depth = -1;  // nothing to end on the connection
-        }
-    } else if (!db.m_transactionFailed) {
-        const std::string sql = "SAVEPOINT nested" + std::to_string(m_depth);
-        if (db.m_db.Exec(sql.c_str()) != 0) {
-            db.m_lastWriteError = db.m_db.ErrorCode();
-            db.m_transactionFailed = true;
-        }
+    }
+    if (db.m_transactionFailed) {
+        return;  // an inner one of a transaction that failed already: it will not be stored
+    }
+    // IMMEDIATE takes the write lock at once, waiting for it within the busy time-out; a
+    // transaction that read first could not wait for it later.
+    const std::string sql = m_depth > 1           ? "SAVEPOINT nested" + std::to_string(m_depth)
+                            : kind == Kind::Write ? std::string("BEGIN IMMEDIATE")
+                                                  : std::string("BEGIN DEFERRED");
+    if (db.m_db.Exec(sql.c_str()) == 0) {
+        m_begun = true;
+    } else {
+        const int code = db.m_db.ErrorCode();
+        db.m_lastWriteError = code == 0 ? kAbort : code;
+        db.m_transactionFailed = true;
     }
 }
 
@@ -498,38 +504,30 @@ void ProfileDatabase::Transaction::Rollback() {
 
 void ProfileDatabase::Transaction::End(bool keep) {
     ProfileDatabase& db = m_database;
-    m_open = false;
     SQLiteDB& connection = db.m_db;
-    const bool outermost = m_depth == 1 || m_depth == -1;
-    if (m_depth == -1) {
-        // BEGIN failed: there is no transaction to end.
-    } else if (outermost) {
-        if (keep && connection.Exec("COMMIT") != 0) {
-            db.m_lastWriteError = connection.ErrorCode();
-            keep = false;
-        }
-        if (!keep) {
-            connection.Exec("ROLLBACK");
-            db.m_transactionFailed = true;
-        }
-    } else {
+    m_open = false;
+    keep = keep && m_begun;
+    if (m_begun) {
         const std::string name = "nested" + std::to_string(m_depth);
-        if (keep && connection.Exec(("RELEASE " + name).c_str()) != 0) {
+        const std::string commit = m_depth > 1 ? "RELEASE " + name : "COMMIT";
+        if (keep && connection.Exec(commit.c_str()) != 0) {
             db.m_lastWriteError = connection.ErrorCode();
             keep = false;
         }
         if (!keep) {
-            connection.Exec(("ROLLBACK TO " + name).c_str());
-            connection.Exec(("RELEASE " + name).c_str());
-            // What the inner transaction was to store is missing from the outer one.
-            db.m_transactionFailed = true;
+            if (m_depth > 1) {
+                connection.Exec(("ROLLBACK TO " + name).c_str());
+                connection.Exec(("RELEASE " + name).c_str());
+            } else {
+                connection.Exec("ROLLBACK");
+            }
         }
+    }
+    // What was not stored is missing from an outer transaction too.
+    if (!keep) {
+        db.m_transactionFailed = true;
     }
     --db.m_transactionDepth;
-    if (outermost) {
-        db.m_transactionDepth = 0;
-        // The outcome stays readable through Commit's answer; the next transaction starts clean.
-    }
 }
 
 }  // namespace store

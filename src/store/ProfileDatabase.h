@@ -313,8 +313,9 @@ class ProfileDatabase::Transaction {
 
     ProfileDatabase& m_database;
     std::unique_lock<std::recursive_mutex> m_hold;
-    int m_depth = 0;      // 1 for the outermost transaction
-    bool m_open = false;  // not yet committed or rolled back
+    int m_depth = 0;       // 1 for the outermost transaction
+    bool m_open = false;   // not yet committed or rolled back
+    bool m_begun = false;  // its BEGIN or SAVEPOINT was made on the connection
 };
 
 // True for the step results every write of the store counts as success: 0, 100 and 101.
