@@ -59,18 +59,20 @@ MacroLibrary::Added MacroLibrary::Copy(int sourceId) {
     if (!m_db.GetMacro(sourceId, copy)) {
         return {Outcome::kNoMacro, 0, {}};
     }
-    copy.name += u" " + i18n::LoadText(kCopySuffixText);
-    const int id = m_db.InsertMacro(copy);
-    if (id <= 0) {
+    std::vector<store::MacroStep> steps;
+    if (!m_db.ListMacroStepsChecked(sourceId, steps)) {
         return {Outcome::kStoreFailed, 0, {}};
     }
-    std::vector<store::MacroStep> steps;
-    m_db.ListMacroSteps(sourceId, steps);
+    copy.name += u" " + i18n::LoadText(kCopySuffixText);
+    // The copy and its steps are one transaction: never a copy without its steps.
+    store::ProfileDatabase::Transaction transaction(m_db);
+    const int id = m_db.InsertMacro(copy);
     for (store::MacroStep& step : steps) {
         step.macro_id = id;
     }
-    if (!steps.empty()) {
-        m_db.AddMacroSteps(std::move(steps));
+    if (id <= 0 || (!steps.empty() && !m_db.AddMacroSteps(std::move(steps))) ||
+        !transaction.Commit()) {
+        return {Outcome::kStoreFailed, 0, {}};
     }
     return {Outcome::kDone, id, i18n::LocalizeName(copy.name)};
 }
@@ -150,13 +152,11 @@ bool MacroLibrary::SaveSteps(int id, const MacroStepList& list) {
     // Steps of a macro that is gone (deleted, or the store emptied meanwhile) would wait for the
     // next macro given the same id.
     store::MacroInfo macro;
-    if (!m_db.GetMacro(id, macro) || !m_db.DeleteMacroSteps(id)) {
+    if (!m_db.GetMacro(id, macro)) {
         return false;
     }
-    if (list.Count() > 0) {
-        m_db.AddMacroSteps(list.ToSteps(id));
-    }
-    return true;
+    // The old list stays whole when the new one cannot be stored.
+    return m_db.ReplaceMacroSteps(id, list.ToSteps(id));
 }
 
 MacroPlaySettings MacroLibrary::ShownSettings(const store::MacroInfo& macro) {

@@ -68,7 +68,7 @@ class MacroLibrary {
     // A new empty macro named text 351, a blank and the number of macros + 1 ("Custom 4").
     Added New();
     // A copy of macro `sourceId` with its settings and steps, named after it with a blank and
-    // text 31 ("Custom 1 Copy").
+    // text 31 ("Custom 1 Copy"), stored in one transaction: all of it or nothing.
     Added Copy(int sourceId);
     // Deletes the macro and its steps. Buttons assigned to it keep their assignment.
     bool Delete(int id);
@@ -96,8 +96,9 @@ class MacroLibrary {
     std::optional<store::MacroInfo> Get(int id) const;
     // The macro's steps as a step list, in step order.
     MacroStepList LoadSteps(int id) const;
-    // Replaces the macro's steps with the list's rows (record_index = position). False, writing
-    // nothing, when there is no such macro.
+    // Replaces the macro's steps with the list's rows (record_index = position), in one
+    // transaction. False, writing nothing, when there is no such macro or the store refuses
+    // (the old steps are then kept whole).
     bool SaveSteps(int id, const MacroStepList& list);
 
     // The settings the page shows for a stored macro: unknown delay and play types shown as

@@ -480,6 +480,17 @@ void MacroPage::LoadMacro(int id) {
         return;
     }
     m_macroId = id;
+    ShowSettings();
+    m_steps = library.LoadSteps(id);
+    ShowSteps();
+}
+
+void MacroPage::ShowSettings() {
+    MacroLibrary library(Services().Store());
+    const std::optional<store::MacroInfo> macro = library.Get(m_macroId);
+    if (!macro) {
+        return;
+    }
     const settings::MacroPlaySettings shown = MacroLibrary::ShownSettings(*macro);
     const int delayOption[] = {kNoDelay, kMeasuredDelay, kFixedDelay};
     if (auto* option = Get<CRadioButton>(delayOption[shown.delayType])) {
@@ -500,8 +511,6 @@ void MacroPage::LoadMacro(int id) {
         }
     }
     EnableSettingEdits();
-    m_steps = library.LoadSteps(id);
-    ShowSteps();
 }
 
 void MacroPage::NewMacro() {
@@ -659,9 +668,19 @@ void MacroPage::SaveSteps() {
         return;
     }
     MacroLibrary library(Services().Store());
-    if (!library.SaveSteps(m_macroId, m_steps)) {
-        base::LogLine("macro page: the store refused the steps of macro " +
-                      std::to_string(m_macroId));
+    if (library.SaveSteps(m_macroId, m_steps)) {
+        return;
+    }
+    // The page shows what the store holds, so a change that was not stored does not look
+    // stored.
+    base::LogLine("macro page: the store refused the steps of macro " + std::to_string(m_macroId) +
+                  "; showing the stored ones");
+    const int selected = m_steps.Selected();
+    m_steps = library.LoadSteps(m_macroId);
+    m_steps.Select(selected < m_steps.Count() ? selected : -1);
+    ShowSteps();
+    if (!m_recorder.IsRecording()) {
+        ShowEditor();
     }
 }
 
@@ -820,7 +839,8 @@ void MacroPage::SaveSettings() {
     MacroLibrary library(Services().Store());
     if (!library.SaveSettings(m_macroId, values)) {
         base::LogLine("macro page: the store refused the settings of macro " +
-                      std::to_string(m_macroId));
+                      std::to_string(m_macroId) + "; showing the stored ones");
+        ShowSettings();
     }
 }
 

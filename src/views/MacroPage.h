@@ -125,6 +125,8 @@ class MacroPage final : public MainWindowPage {
     void FixedDelayEdited();
     void RepeatEdited();
     void SaveSettings();
+    // Shows the selected macro's stored delay and play settings.
+    void ShowSettings();
     void EnableSettingEdits();
 
     // ---- Recording ----

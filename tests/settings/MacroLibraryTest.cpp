@@ -2,6 +2,7 @@
 // rename with the buttons that show the name, import, steps and play settings, and the limit of
 // 32 macros for every way a macro is added.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <string>
 #include <vector>
@@ -227,6 +228,26 @@ TEST_F(MacroLibraryTest, SavedStepsReplaceTheOldOnesInListOrder) {
     EXPECT_FALSE(library.SaveSteps(id, list));
     EXPECT_EQ(library.New().id, id);
     EXPECT_TRUE(library.LoadSteps(id).Rows().empty());
+}
+
+TEST_F(MacroLibraryTest, AStoreThatRefusesStepsKeepsNoHalfCopyAndTheOldSteps) {
+    const int id = library.New().id;
+    const MacroStepList before(std::vector<MacroRow>{{u"a", 1, 5, 1}, {u"b", 1, 6, 2}});
+    ASSERT_TRUE(library.SaveSteps(id, before));
+    // Another program's rule makes every new step fail.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(db.DatabasePath().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "CREATE TRIGGER refuse BEFORE INSERT ON t_macrorecord "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+
+    EXPECT_EQ(library.Copy(id).outcome, Outcome::kStoreFailed);
+    EXPECT_EQ(Names(), std::vector<std::string>{"Custom 1"}) << "no copy without its steps";
+    EXPECT_FALSE(library.SaveSteps(id, MacroStepList(std::vector<MacroRow>{{u"c", 1, 7, 3}})));
+    EXPECT_EQ(library.LoadSteps(id).Rows(), before.Rows()) << "the old steps are kept whole";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // them, and every action driven by clicks, menu answers, typed edits and captured input, checked
 // in the store rows and the controls' state.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QApplication>
 #include <QCursor>
@@ -740,6 +741,36 @@ TEST_F(MacroPageTest, AStoreRewrittenElsewhereEndsEditingAndRecording) {
     // Other changes leave the page alone.
     window.NotifyStoreChanged(app::StoreChange::kPerformance);
     EXPECT_EQ(Macros()->GetCount(), 1);
+}
+
+TEST_F(MacroPageTest, AChangeTheStoreRefusesIsNotShownAsMade) {
+    const int id = AddMacro(u"Custom 1", 2);
+    Open();
+    // Another program's rule makes every new step and every settings change fail.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(Store().DatabasePath().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "CREATE TRIGGER no_steps BEFORE INSERT ON t_macrorecord "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END;"
+                           "CREATE TRIGGER no_settings BEFORE UPDATE ON t_macro_data "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+
+    ClickStep(1);
+    Click(MacroPage::kInsertStep);
+    Answer(101);
+    EXPECT_EQ(Labels(id), (std::vector<std::string>{"s0", "s1"}));
+    EXPECT_EQ(StepList()->GetCount(), 2) << "the page shows the stored steps";
+    EXPECT_EQ(StepList()->GetCurSel(), 1);
+    Click(MacroPage::kDeleteStep);
+    EXPECT_EQ(StepList()->GetCount(), 2);
+
+    Click(MacroPage::kFixedDelay);
+    EXPECT_EQ(Macro(id).delay_type, 1);
+    EXPECT_TRUE(Checked(MacroPage::kMeasuredDelay)) << "the page shows the stored option";
+    EXPECT_FALSE(Enabled(MacroPage::kFixedDelayEdit));
 }
 
 TEST_F(MacroPageTest, TextsFollowTheLanguage) {
