@@ -14,7 +14,6 @@ cmake -S . -B build-asan -G Ninja -DVARNETH_WERROR="$WERROR" -DVARNETH_SANITIZE=
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-Og -g1 -DNDEBUG" >/dev/null
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 cmake --build build-asan
 cd build-asan
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j2 "$@"
