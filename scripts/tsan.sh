@@ -10,7 +10,7 @@ scripts/bootstrap.sh
 # order inversion. The skin-drawing build step runs under these options too.
 export TSAN_OPTIONS="suppressions=$PWD/scripts/tsan.supp:halt_on_error=1:second_deadlock_stack=1:report_signal_unsafe=0"
 cmake -S . -B build-tsan -G Ninja -DVARNETH_SANITIZE=thread \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" >/dev/null
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-Og -g1 -DNDEBUG" >/dev/null
 cmake --build build-tsan
 cd build-tsan
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j2 "$@"
