@@ -2,7 +2,9 @@
 // against the time its exchanges need at that latency: (upload - start-up) / (exchanges x L).
 // The mouse's profile store holds 32 macros that fill the 4224-byte macro image and every button
 // of the five profiles assigned, so the upload is the longest there is (85 exchanges). The
-// start-up is the same program doing no device work ('show'), timed in the same runs.
+// start-up is the same program doing no device work ('show'), timed in the same runs. Each
+// latency is measured without a state file and with the virtual mouse kept in one
+// (--sim-state).
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -70,8 +72,11 @@ int main(int argc, char** argv) {
     const std::string macro = home.File("bench-macro.xml");
     bench::WriteTextFile(macro, MacroFile());
     auto command = [&](std::vector<std::string> words, int latency = -1,
-                       const std::string& trace = "") {
-        std::vector<std::string> argv = {cli, "--simulate", "--sim-state", state};
+                       const std::string& trace = "", bool keepState = true) {
+        std::vector<std::string> argv = {cli, "--simulate"};
+        if (keepState) {
+            argv.insert(argv.end(), {"--sim-state", state});
+        }
         if (latency >= 0) {
             argv.insert(argv.end(), {"--sim-latency", std::to_string(latency)});
         }
@@ -91,10 +96,18 @@ int main(int argc, char** argv) {
         }
     }
     for (int profile = kProfiles; profile >= 1; --profile) {
-        command({"profile", std::to_string(profile)});
+        bool done = command({"profile", std::to_string(profile)}).status == 0 &&
+                    command({"set", "leftbtn_lock", "0"}).status == 0;  // frees button 1
         for (int button = 1; button <= kButtons; ++button) {
             const int id = (profile * kButtons + button) % kMacros + 1;
-            command({"button", std::to_string(button), "macro", std::to_string(id)});
+            done =
+                done &&
+                command({"button", std::to_string(button), "macro", std::to_string(id)}).status ==
+                    0;
+        }
+        if (!done) {
+            std::fprintf(stderr, "bench_upload: assigning the buttons failed\n");
+            return 1;
         }
     }
 
@@ -102,34 +115,38 @@ int main(int argc, char** argv) {
         "\nUpload through varneth-cli, medians of %d runs (start-up: the same program "
         "running 'show')\n",
         runs);
-    bench::PrintRow(
-        {"latency ms", "exchanges", "upload ms", "start-up ms", "exch x L ms", "ratio", "goal"});
+    bench::PrintRow({"latency ms", "state file", "exchanges", "upload ms", "start-up ms",
+                     "exch x L ms", "ratio", "goal"});
     bool met = true;
     for (const int latency : latencies) {
-        command({"upload"}, latency);  // warm the caches
-        std::vector<double> uploads;
-        std::vector<double> startups;
-        int exchanges = 0;
-        for (int run = 0; run < runs; ++run) {
-            startups.push_back(command({"show"}, latency).wallMs);
-            const std::string trace = home.File("trace-" + std::to_string(run) + ".txt");
-            const bench::RunResult upload = command({"upload"}, latency, trace);
-            if (upload.status != 0) {
-                std::fprintf(stderr, "bench_upload: the upload failed\n");
-                return 1;
-            }
-            uploads.push_back(upload.wallMs);
-            exchanges = WrittenReports(trace);
+        for (const bool keepState : {false, true}) {
+            // A first upload warms the caches and counts the exchanges in its trace; the timed
+            // runs write no trace.
+            const std::string trace = home.File("trace.txt");
             std::remove(trace.c_str());
+            command({"upload"}, latency, trace, keepState);
+            const int exchanges = WrittenReports(trace);
+            std::vector<double> uploads;
+            std::vector<double> startups;
+            for (int run = 0; run < runs; ++run) {
+                startups.push_back(command({"show"}, latency, "", keepState).wallMs);
+                const bench::RunResult upload = command({"upload"}, latency, "", keepState);
+                if (upload.status != 0) {
+                    std::fprintf(stderr, "bench_upload: the upload failed\n");
+                    return 1;
+                }
+                uploads.push_back(upload.wallMs);
+            }
+            const double upload = bench::Median(uploads);
+            const double startup = bench::Median(startups);
+            const double needed = static_cast<double>(exchanges) * latency;
+            const double ratio = needed > 0 ? (upload - startup) / needed : 0;
+            met = met && ratio <= kGoal;
+            bench::PrintRow({std::to_string(latency), keepState ? "yes" : "no",
+                             std::to_string(exchanges), bench::Fixed(upload, 1),
+                             bench::Fixed(startup, 1), bench::Fixed(needed, 1),
+                             bench::Fixed(ratio, 2), "<= " + bench::Fixed(kGoal, 2)});
         }
-        const double upload = bench::Median(uploads);
-        const double startup = bench::Median(startups);
-        const double needed = static_cast<double>(exchanges) * latency;
-        const double ratio = needed > 0 ? (upload - startup) / needed : 0;
-        met = met && ratio <= kGoal;
-        bench::PrintRow({std::to_string(latency), std::to_string(exchanges),
-                         bench::Fixed(upload, 1), bench::Fixed(startup, 1), bench::Fixed(needed, 1),
-                         bench::Fixed(ratio, 2), "<= " + bench::Fixed(kGoal, 2)});
     }
     std::printf("%s\n", met ? "goal met" : "goal NOT met");
     return 0;
