@@ -102,6 +102,11 @@ bool SettingsKey::Set(const std::string& name, const std::string& value) {
     bool replaced = false;
     for (std::string& line : m_lines) {
         if (NameMatches(line, name)) {
+            if (line.compare(name.size() + 1, std::string::npos, value) == 0) {
+                // Already stored: rewriting the file (and waiting for the disk) changes nothing.
+                // Every start stores the language and the device type back this way.
+                return true;
+            }
             line = name + "=" + value;
             replaced = true;
             break;
