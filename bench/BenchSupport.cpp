@@ -269,10 +269,10 @@ int64_t ProcessCpuNs(pid_t pid) {
     return total;
 }
 
-int64_t OtherThreadsSwitches(pid_t pid) {
+int64_t ThreadSwitches(pid_t pid, bool withFirst) {
     int64_t total = 0;
     for (const std::string& tid : Threads(pid)) {
-        if (tid == std::to_string(pid)) {
+        if (!withFirst && tid == std::to_string(pid)) {
             continue;
         }
         std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + tid + "/status");

@@ -101,9 +101,9 @@ class Program {
 // alive now count. -1 when the process is gone.
 int64_t ProcessCpuNs(pid_t pid);
 
-// Voluntary context switches of a process's threads other than the first: how often its other
-// threads went to sleep, one per wake-up.
-int64_t OtherThreadsSwitches(pid_t pid);
+// Voluntary context switches of a process's threads (without its first thread unless
+// `withFirst`): how often they went to sleep, one per wake-up.
+int64_t ThreadSwitches(pid_t pid, bool withFirst);
 
 // A virtual X server of the benchmark's own (Xvfb) on a free display; DISPLAY is pointed at it
 // for this process and its children while it runs.

@@ -64,17 +64,17 @@ int main(int argc, char** argv) {
 
     std::printf("Idle processor time, %% of one core over %d s, medians of %d runs\n", seconds,
                 runs);
-    bench::PrintRow({"run", "bare Qt %", "varneth %", "wake-ups/s"});
+    bench::PrintRow({"run", "bare Qt %", "varneth %", "its wake-ups/s"});
     std::vector<double> bares;
     std::vector<double> windows;
     for (int run = 0; run < runs; ++run) {
         const int64_t b0 = bench::ProcessCpuNs(yardstick.Pid());
         const int64_t w0 = bench::ProcessCpuNs(window.Pid());
-        const int64_t s0 = bench::OtherThreadsSwitches(window.Pid());
+        const int64_t s0 = bench::ThreadSwitches(window.Pid(), true);
         std::this_thread::sleep_for(std::chrono::seconds(seconds));
         const int64_t b1 = bench::ProcessCpuNs(yardstick.Pid());
         const int64_t w1 = bench::ProcessCpuNs(window.Pid());
-        const int64_t s1 = bench::OtherThreadsSwitches(window.Pid());
+        const int64_t s1 = bench::ThreadSwitches(window.Pid(), true);
         if (b1 < 0 || w1 < 0) {
             std::fprintf(stderr, "bench_idle_cpu: a program ended\n");
             return 1;

@@ -97,10 +97,10 @@ int main(int argc, char** argv) {
 
     // Wake-ups of the worker while nothing happens.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const int64_t switchesBefore = bench::OtherThreadsSwitches(getpid());
+    const int64_t switchesBefore = bench::ThreadSwitches(getpid(), false);
     std::this_thread::sleep_for(std::chrono::seconds(kIdleSeconds));
     const double wakeups =
-        static_cast<double>(bench::OtherThreadsSwitches(getpid()) - switchesBefore) / kIdleSeconds;
+        static_cast<double>(bench::ThreadSwitches(getpid(), false) - switchesBefore) / kIdleSeconds;
 
     std::mt19937 random(12345);
     std::uniform_int_distribution<int> spread(0, kSpreadMs);
