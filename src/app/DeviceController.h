@@ -22,6 +22,8 @@ namespace app {
 // mouse happens on the worker thread; the views are told through DeviceView.
 class DeviceController : public CThreadBasic {
   public:
+    static constexpr uint32_t kDefaultPauseAfterJobMs = 100;
+
     // What the controller works with. All must outlive it.
     struct Services {
         device::DeviceManager& manager;
@@ -73,6 +75,10 @@ class DeviceController : public CThreadBasic {
     // none), takes its current profile and shows it.
     void RefreshProfileList();
 
+    // The pause after a command job (100 ms unless set), before the worker's next step. The
+    // window keeps it; the command-line program, which waits for each job itself, sets 0.
+    void SetPauseAfterJob(uint32_t ms) { m_pauseAfterJobMs.store(ms); }
+
     // Called with each code just before its job runs (after connection checks); tests and the
     // latency measurement use it. Worker thread.
     void SetJobObserver(std::function<void(int code)> observer) {
@@ -114,6 +120,7 @@ class DeviceController : public CThreadBasic {
     std::atomic<bool> m_readDone{false};
     std::atomic<int> m_deviceType{0};
     std::atomic<int> m_currentProfile{1};
+    std::atomic<uint32_t> m_pauseAfterJobMs{kDefaultPauseAfterJobMs};
 };
 
 // True when the interface is a mouse's vendor collection (usage page 0xFF01, usage 0x10).

@@ -175,6 +175,18 @@ TEST_F(ControllerFakeTime, CodesRunOnePerStepInOrder) {
     EXPECT_EQ(view.Count("end wait"), 4);
     const auto sleeps = clock->Sleeps();
     EXPECT_EQ(std::count(sleeps.begin(), sleeps.end(), 100u), 4);
+
+    // Without the pause (the command-line program) the jobs run the same, with no wait after.
+    controller.SetPauseAfterJob(0);
+    clock->ClearSleeps();
+    controller.QueueCommand(app::JOB_WRITE_LIGHT);
+    controller.QueueCommand(app::JOB_SEND_DPI);
+    controller.WorkerStep();
+    controller.WorkerStep();
+    EXPECT_EQ(Accepted(protocol::CMD_SET_LIGHT_MODE), 4);
+    EXPECT_EQ(Accepted(protocol::CMD_SET_DPI), 2);
+    EXPECT_EQ(view.Count("end wait"), 6);
+    EXPECT_TRUE(clock->Sleeps().empty());
 }
 
 TEST_F(ControllerFakeTime, CodesWithoutAMouseAreDroppedAndEndTheWaitDialog) {
