@@ -165,7 +165,6 @@ void DeviceMainDlg::OnInitDialog() {
     if (m_device) {
         m_device->Start(*this);
     }
-    SetMTimer(10);
 }
 
 void DeviceMainDlg::InitUI() {
