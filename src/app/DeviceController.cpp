@@ -204,7 +204,7 @@ void DeviceController::WorkerStep() {
     if (!code) {
         if (m_connected.load()) {
             m_poller.PollNotification(CurrentProfile(),
-                                      [this] { return !m_queue.Empty() || !Running(); });
+                                      [this] { return !m_queue.Empty() || StopRequested(); });
         }
         return;
     }
