@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -21,10 +22,10 @@
 namespace {
 
 const char kUsage[] =
-    "bench_build_cost [--build DIR] [--runs N] [--whole]\n"
+    "bench_build_cost [--build DIR] [--runs N] [--jobs N] [--whole]\n"
     "  Compiles the files of the build in DIR (default: the folder above this program's) that\n"
     "  use CLI11 and sums their processor time (median of N runs); with --whole also every\n"
-    "  other file once, for CLI11's share of the whole build.\n";
+    "  other file once, for CLI11's share of the whole build. N compilers at a time (2).\n";
 
 struct Unit {
     std::string directory;
@@ -44,7 +45,8 @@ std::string ObjectOf(const std::string& command) {
     return {};
 }
 
-// The objects whose recorded headers include CLI11's (or the precompiled header made of it).
+// The objects whose recorded headers include CLI11's (a precompiled header made of them among
+// them).
 std::set<std::string> ObjectsUsingCli11(const std::string& build) {
     std::set<std::string> objects;
     const std::string command = "ninja -C '" + build + "' -t deps 2>/dev/null";
@@ -64,8 +66,7 @@ std::set<std::string> ObjectsUsingCli11(const std::string& build) {
         }
         if (text[0] != ' ') {
             current = text.substr(0, text.find(": #deps"));
-        } else if (text.find("/CLI/") != std::string::npos ||
-                   text.find("cmake_pch.hxx") != std::string::npos) {
+        } else if (text.find("/CLI/") != std::string::npos) {
             objects.insert(current);
         }
     }
@@ -73,9 +74,27 @@ std::set<std::string> ObjectsUsingCli11(const std::string& build) {
     return objects;
 }
 
-// Processor time of running one compile command (its object written to a scratch file), in
-// seconds; negative when the compiler failed.
-double CompileSeconds(const Unit& unit, const std::string& scratch) {
+// Whether a compile command includes a precompiled header made of CLI11's headers: the
+// compiler then records none of them for the object.
+bool UsesCli11Pch(const std::string& command) {
+    std::istringstream words(command);
+    std::string word;
+    while (words >> word) {
+        if (word == "-include" && words >> word && word.find("cmake_pch") != std::string::npos) {
+            std::ifstream header(word);
+            const std::string text((std::istreambuf_iterator<char>(header)),
+                                   std::istreambuf_iterator<char>());
+            if (text.find("CLI/") != std::string::npos) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Starts one compile command, its object written to `scratch` instead of the build's. The
+// process id, or -1.
+pid_t StartCompile(const Unit& unit, const std::string& scratch) {
     std::string command = unit.command;
     const std::string first = command.substr(0, command.find(' '));
     if (std::filesystem::path(first).filename() == "ccache") {
@@ -93,16 +112,40 @@ double CompileSeconds(const Unit& unit, const std::string& scratch) {
         execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        return -1;
-    }
+    return pid;
+}
+
+// Compiles the units, `jobs` at a time, and sums the processor time (user and system) of the
+// compilers in seconds; negative when one failed.
+double CompileSeconds(const std::vector<Unit>& units, int jobs, const std::string& scratchDir) {
+    double total = 0;
+    bool failed = false;
+    size_t next = 0;
+    int running = 0;
     auto seconds = [](const timeval& t) {
         return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
     };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    while (next < units.size() || running > 0) {
+        if (next < units.size() && running < jobs) {
+            const std::string scratch = scratchDir + "/unit" + std::to_string(next) + ".o";
+            if (StartCompile(units[next], scratch) > 0) {
+                ++running;
+            } else {
+                failed = true;
+            }
+            ++next;
+            continue;
+        }
+        int status = 0;
+        rusage usage{};
+        if (wait4(-1, &status, 0, &usage) < 0) {
+            break;
+        }
+        --running;
+        total += seconds(usage.ru_utime) + seconds(usage.ru_stime);
+        failed = failed || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+    }
+    return failed ? -1 : total;
 }
 
 }  // namespace
@@ -128,7 +171,8 @@ int main(int argc, char** argv) {
         if (unit.object.empty()) {
             continue;
         }
-        (usingCli11.count(unit.object) ? cli11 : others).push_back(unit);
+        const bool uses = usingCli11.count(unit.object) || UsesCli11Pch(unit.command);
+        (uses ? cli11 : others).push_back(unit);
     }
     if (cli11.empty()) {
         std::fprintf(stderr,
@@ -137,21 +181,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     bench::BenchHome scratchHome;
-    const std::string scratch = scratchHome.File("unit.o");
+    const int jobs = args.Number("--jobs", 2);
 
     std::printf("Compiling the %zu files that use CLI11 (processor seconds, median of %d runs)\n",
                 cli11.size(), runs);
     std::vector<double> totals;
     for (int run = 0; run < runs; ++run) {
-        double total = 0;
-        for (const Unit& unit : cli11) {
-            const double seconds = CompileSeconds(unit, scratch);
-            if (seconds < 0) {
-                std::fprintf(stderr, "bench_build_cost: compiling %s failed\n",
-                             unit.object.c_str());
-                return 1;
-            }
-            total += seconds;
+        const double total = CompileSeconds(cli11, jobs, scratchHome.Path());
+        if (total < 0) {
+            std::fprintf(stderr, "bench_build_cost: a compile failed\n");
+            return 1;
         }
         totals.push_back(total);
         std::printf("  run %d: %.1f s\n", run + 1, total);
@@ -161,12 +200,10 @@ int main(int argc, char** argv) {
     std::printf("files using CLI11: %zu, %.1f s in all, %.2f s a file\n", cli11.size(),
                 cli11Seconds, cli11Seconds / static_cast<double>(cli11.size()));
     if (args.Flag("--whole")) {
-        double rest = 0;
-        for (const Unit& unit : others) {
-            const double seconds = CompileSeconds(unit, scratch);
-            if (seconds > 0) {
-                rest += seconds;
-            }
+        const double rest = CompileSeconds(others, jobs, scratchHome.Path());
+        if (rest < 0) {
+            std::fprintf(stderr, "bench_build_cost: a compile of the other files failed\n");
+            return 1;
         }
         std::printf("every other file (%zu): %.1f s; CLI11's files are %.1f %% of the build\n",
                     others.size(), rest, 100.0 * cli11Seconds / (cli11Seconds + rest));

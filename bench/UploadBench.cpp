@@ -5,8 +5,10 @@
 // start-up is the same program doing no device work ('show'), timed in the same runs. Each
 // latency is measured without a state file and with the virtual mouse kept in one
 // (--sim-state).
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BenchSupport.h"
@@ -113,10 +115,11 @@ int main(int argc, char** argv) {
 
     std::printf(
         "\nUpload through varneth-cli, medians of %d runs (start-up: the same program "
-        "running 'show')\n",
+        "running 'show';\nsleeps alone: the same number of L ms sleeps in one thread of this "
+        "program, the floor this machine sets)\n",
         runs);
     bench::PrintRow({"latency ms", "state file", "exchanges", "upload ms", "start-up ms",
-                     "exch x L ms", "ratio", "goal"});
+                     "exch x L ms", "ratio", "sleeps alone", "goal"});
     bool met = true;
     for (const int latency : latencies) {
         for (const bool keepState : {false, true}) {
@@ -128,6 +131,7 @@ int main(int argc, char** argv) {
             const int exchanges = WrittenReports(trace);
             std::vector<double> uploads;
             std::vector<double> startups;
+            std::vector<double> floors;
             for (int run = 0; run < runs; ++run) {
                 startups.push_back(command({"show"}, latency, "", keepState).wallMs);
                 const bench::RunResult upload = command({"upload"}, latency, "", keepState);
@@ -136,16 +140,23 @@ int main(int argc, char** argv) {
                     return 1;
                 }
                 uploads.push_back(upload.wallMs);
+                // What waking up once per exchange costs here, whoever does it.
+                const double sleepStart = bench::NowMs();
+                for (int i = 0; i < exchanges; ++i) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(latency));
+                }
+                floors.push_back(bench::NowMs() - sleepStart);
             }
             const double upload = bench::Median(uploads);
             const double startup = bench::Median(startups);
             const double needed = static_cast<double>(exchanges) * latency;
             const double ratio = needed > 0 ? (upload - startup) / needed : 0;
+            const double floor = needed > 0 ? bench::Median(floors) / needed : 0;
             met = met && ratio <= kGoal;
-            bench::PrintRow({std::to_string(latency), keepState ? "yes" : "no",
-                             std::to_string(exchanges), bench::Fixed(upload, 1),
-                             bench::Fixed(startup, 1), bench::Fixed(needed, 1),
-                             bench::Fixed(ratio, 2), "<= " + bench::Fixed(kGoal, 2)});
+            bench::PrintRow(
+                {std::to_string(latency), keepState ? "yes" : "no", std::to_string(exchanges),
+                 bench::Fixed(upload, 1), bench::Fixed(startup, 1), bench::Fixed(needed, 1),
+                 bench::Fixed(ratio, 2), bench::Fixed(floor, 2), "<= " + bench::Fixed(kGoal, 2)});
         }
     }
     std::printf("%s\n", met ? "goal met" : "goal NOT met");
