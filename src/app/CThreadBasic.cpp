@@ -17,6 +17,7 @@ void CThreadBasic::StartWorker(uint32_t startTick, int intervalMs) {
         std::lock_guard lock(m_doneMutex);
         m_done = false;
     }
+    m_stopRequested.store(false);
     m_running.store(1);
     m_thread = std::thread([this] { Loop(); });
 }
@@ -48,6 +49,7 @@ bool CThreadBasic::StopWorker(std::chrono::milliseconds timeout) {
     if (!m_thread.joinable()) {
         return true;
     }
+    m_stopRequested.store(true);
     m_running.store(0);
     OnStopRequested();
     std::unique_lock lock(m_doneMutex);
@@ -60,6 +62,7 @@ bool CThreadBasic::StopWorker(std::chrono::milliseconds timeout) {
 }
 
 void CThreadBasic::JoinWorker() {
+    m_stopRequested.store(true);
     m_running.store(0);
     if (m_thread.joinable()) {
         m_thread.join();

@@ -34,6 +34,9 @@ class CThreadBasic {
     // Called by StopWorker after clearing running, so a subclass can wake a waiting body.
     virtual void OnStopRequested() {}
     bool Running() const { return m_running.load(); }
+    // True from StopWorker (or JoinWorker) until the next StartWorker: a body waiting for
+    // something should give up. Unlike !Running(), false for a body driven without the thread.
+    bool StopRequested() const { return m_stopRequested.load(); }
 
     // Must be called by the most derived destructor before its members go away.
     void JoinWorker();
@@ -42,6 +45,7 @@ class CThreadBasic {
     void Loop();
 
     std::atomic<int> m_running{0};
+    std::atomic<bool> m_stopRequested{false};
     int m_repeat = 0;
     int m_interval = 1;
     uint32_t m_startTick = 0;

@@ -8,6 +8,7 @@ void CommandQueue::Push(int code) {
         m_codes.push_back(code);
     }
     m_changed.notify_all();
+    m_wakeUp.Raise();
 }
 
 std::optional<int> CommandQueue::Take() {
@@ -48,6 +49,7 @@ void CommandQueue::Wake() {
         m_woken = true;
     }
     m_changed.notify_all();
+    m_wakeUp.Raise();
 }
 
 }  // namespace app

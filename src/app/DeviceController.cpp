@@ -19,7 +19,6 @@ namespace {
 // The HID-over-GATT service of a Bluetooth LE mouse, and the keyboard collection's mark.
 constexpr char kBluetoothService[] = "00001812-0000-1000-8000-00805F9B34FB";
 constexpr char kKeyboardMark[] = "KBD";
-constexpr uint32_t kPauseAfterJobMs = 100;
 constexpr uint32_t kArrivalSettleMs = 1000;
 
 std::string UpperCase(std::string text) {
@@ -211,7 +210,7 @@ void DeviceController::WorkerStep() {
     if (!code) {
         if (m_connected.load()) {
             m_poller.PollNotification(CurrentProfile(),
-                                      [this] { return !m_queue.Empty() || !Running(); });
+                                      [this] { return !m_queue.Empty() || StopRequested(); });
         }
         return;
     }
@@ -325,7 +324,9 @@ void DeviceController::RunJob(int code) {
 
 void DeviceController::AfterJob(int code) {
     m_view.EndWaitDialog(code);
-    base::DefaultClock().Sleep(kPauseAfterJobMs);
+    if (const uint32_t pause = m_pauseAfterJobMs.load(); pause > 0) {
+        base::DefaultClock().Sleep(pause);
+    }
 }
 
 void DeviceController::RefreshProfileList() {

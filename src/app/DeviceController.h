@@ -23,6 +23,8 @@ namespace app {
 // mouse happens on the worker thread; the views are told through DeviceView.
 class DeviceController : public CThreadBasic {
   public:
+    static constexpr uint32_t kDefaultPauseAfterJobMs = 100;
+
     // What the controller works with. All must outlive it.
     struct Services {
         device::DeviceManager& manager;
@@ -73,6 +75,10 @@ class DeviceController : public CThreadBasic {
     // Reloads the profile list from the store (creating the default profiles when there are
     // none), takes its current profile and shows it.
     void RefreshProfileList();
+
+    // The pause after a command job (100 ms unless set), before the worker's next step. The
+    // window keeps it; the command-line program, which waits for each job itself, sets 0.
+    void SetPauseAfterJob(uint32_t ms) { m_pauseAfterJobMs.store(ms); }
 
     // Called with each code just before its job runs (after connection checks); tests and the
     // latency measurement use it. Worker thread.
@@ -125,6 +131,7 @@ class DeviceController : public CThreadBasic {
     mutable std::mutex m_outcomeMutex;
     std::optional<JobOutcome> m_lastOutcome;  // of the last job taken
     void RecordOutcome(int code);
+    std::atomic<uint32_t> m_pauseAfterJobMs{kDefaultPauseAfterJobMs};
 };
 
 // True when the interface is a mouse's vendor collection (usage page 0xFF01, usage 0x10).

@@ -48,23 +48,17 @@ void NotificationPoller::PollNotification(int currentProfile, const GiveWay& giv
     std::array<uint8_t, 65> buffer{};
     int received = 0;
     if (const std::shared_ptr<platform::HidDevice> device = m_manager.ActiveConnection()) {
-        // The mouse gets its full second to speak, in short slices, so that a job queued
-        // meanwhile starts after one slice instead of after the whole second.
-        const uint32_t start = clock.TickCount();
-        for (;;) {
-            const uint32_t elapsed = clock.TickCount() - start;
-            if (elapsed >= static_cast<uint32_t>(kReadTimeoutMs)) {
-                break;
-            }
-            const int slice =
-                std::min<int>(kReadSliceMs, kReadTimeoutMs - static_cast<int>(elapsed));
-            received = m_manager.Read(
-                device.get(), std::span<uint8_t>(buffer.data(), protocol::kNotificationSize),
-                slice);
-            if (received != 0 || (giveWay && giveWay())) {
-                break;
-            }
+        // The mouse gets its full second to speak; a code queued or a stop asked for meanwhile
+        // raises the queue's signal and ends the wait at once. The signal is lowered before the
+        // last look at the queue, so a code queued after that look is never missed.
+        platform::WakeSignal& wake = m_queue.WakeUp();
+        wake.Lower();
+        if (giveWay && giveWay()) {
+            return;
         }
+        received = m_manager.ReadOrWake(
+            device.get(), std::span<uint8_t>(buffer.data(), protocol::kNotificationSize),
+            kReadTimeoutMs, wake);
     }
     if (received <= 0) {
         return;

@@ -14,17 +14,17 @@ namespace app {
 
 // The worker's idle read of the mouse's unsolicited reports: DPI stage and report rate changed
 // with the mouse's own buttons, light mode, battery, emoji buttons. At most one read every
-// 200 ms; the read waits up to 1000 ms for a report but gives way as soon as a job is queued,
-// so a queued job never waits behind it for more than one short slice.
+// 200 ms; the read waits up to 1000 ms for a report, on the device and on the command queue's
+// wake-up signal together, so a job queued meanwhile (or a stop) ends it at once.
 class NotificationPoller {
   public:
     static constexpr uint32_t kPollIntervalMs = 200;
     static constexpr int kReadTimeoutMs = 1000;
-    static constexpr int kReadSliceMs = 20;
 
     // Types an emoji number into the focused window.
     using EmojiTyper = std::function<void(int number)>;
-    // True when the read should give way (a job was queued, or the worker is stopping).
+    // True when there is no reading to do (a job was queued, or the worker is stopping). Asked
+    // once the queue's wake-up signal is lowered, just before the read.
     using GiveWay = std::function<bool()>;
 
     NotificationPoller(device::DeviceManager& manager, store::ProfileDatabase& database,

@@ -6,6 +6,11 @@
 
 namespace base {
 
+bool Clock::WaitFor(std::unique_lock<std::mutex>& lock, std::condition_variable& changed,
+                    uint32_t ms, const std::function<bool()>& ready) {
+    return changed.wait_for(lock, std::chrono::milliseconds(ms), ready);
+}
+
 uint32_t SystemClock::TickCount() {
     return static_cast<uint32_t>(TickCount64());
 }

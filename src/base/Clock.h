@@ -1,6 +1,9 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
+#include <mutex>
 
 namespace base {
 
@@ -15,6 +18,12 @@ class Clock {
     virtual uint64_t TickCount64() = 0;
     // Blocks the calling thread for the given number of milliseconds (0 yields).
     virtual void Sleep(uint32_t ms) = 0;
+    // Waits on `changed` until `ready()` holds or `ms` milliseconds have passed, whichever comes
+    // first; `lock` holds the mutex that guards what `ready` looks at, on entry and on return.
+    // Returns ready(). The real clock waits on the condition variable; a test clock may let the
+    // time pass at once.
+    virtual bool WaitFor(std::unique_lock<std::mutex>& lock, std::condition_variable& changed,
+                         uint32_t ms, const std::function<bool()>& ready);
 };
 
 // The real clock: a monotonic millisecond count and real sleeping.

@@ -12,6 +12,9 @@ CliSession::CliSession(device::DeviceManager& manager, bool restorePointerDefaul
     : m_manager(manager), m_restorePointerDefaults(restorePointerDefaults) {
     m_controller = std::make_unique<app::DeviceController>(app::DeviceController::Services{
         Manager(), Database(), m_view, nullptr, [this] { RestorePointerDefaults(); }});
+    // The window pauses after each job before its next step; here nothing follows a job that
+    // needs it, and the program ends or prints as soon as its job is done.
+    m_controller->SetPauseAfterJob(0);
 }
 
 CliSession::~CliSession() {

@@ -379,7 +379,18 @@ int DeviceManager::Read(platform::HidDevice* device, std::span<uint8_t> buffer, 
     if (!device || buffer.empty()) {
         return -1;
     }
-    int n = device->Read(buffer, timeoutMs);
+    return Received(device, buffer, device->Read(buffer, timeoutMs));
+}
+
+int DeviceManager::ReadOrWake(platform::HidDevice* device, std::span<uint8_t> buffer, int timeoutMs,
+                              const platform::WakeSignal& wake) {
+    if (!device || buffer.empty()) {
+        return -1;
+    }
+    return Received(device, buffer, device->ReadOrWake(buffer, timeoutMs, wake));
+}
+
+int DeviceManager::Received(platform::HidDevice* device, std::span<uint8_t> buffer, int n) {
     if (n < 0) {
         RecordError(device->LastError());
         return -1;

@@ -120,6 +120,9 @@ class DeviceManager final : public CatalogueTarget {
     // Reads one input report into buffer within timeoutMs. 0 on time-out, -1 on error (or null
     // device), otherwise the number of bytes; never more than the buffer holds.
     int Read(platform::HidDevice* device, std::span<uint8_t> buffer, int timeoutMs);
+    // The same read, given up (0) as soon as `wake` is raised: the idle read of notifications.
+    int ReadOrWake(platform::HidDevice* device, std::span<uint8_t> buffer, int timeoutMs,
+                   const platform::WakeSignal& wake);
     // Feature reports, report ID first. Bytes sent / received, -1 on failure.
     int SendFeatureReport(platform::HidDevice* device, std::span<const uint8_t> report);
     int GetFeatureReport(platform::HidDevice* device, std::span<uint8_t> buffer);
@@ -130,6 +133,9 @@ class DeviceManager final : public CatalogueTarget {
     ProtocolTrace& Trace() { return m_trace; }
 
   private:
+    // What a read of `n` bytes into buffer gives the caller: the error recorded, the bytes
+    // traced, never more than the buffer holds.
+    int Received(platform::HidDevice* device, std::span<uint8_t> buffer, int n);
     void RecordError(const std::string& text);
     // The connection ActiveConnection would choose, or null. Caller holds m_mutex.
     const DeviceConnection* ChooseLocked() const;

@@ -83,7 +83,7 @@ std::optional<std::string> ReadFileStart(const std::string& path, size_t maxByte
     return data;
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& contents) {
+bool WriteFileAtomically(const std::string& path, const std::string& contents, FileSync sync) {
     std::string temp = path + ".XXXXXX";
     const int fd = mkstemp(temp.data());
     if (fd < 0) {
@@ -103,7 +103,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& contents) {
         }
         done += static_cast<size_t>(n);
     }
-    ok = ok && fsync(fd) == 0;
+    ok = ok && (sync == FileSync::kAtomicOnly || fsync(fd) == 0);
     ok = (close(fd) == 0) && ok;
     if (!ok || rename(temp.c_str(), path.c_str()) != 0) {
         unlink(temp.c_str());

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/WakeSignal.h"
+
 namespace platform {
 
 // The bus a HID interface is attached to.
@@ -52,6 +54,11 @@ class HidDevice {
     // the buffer's size. For a device without report IDs the first byte is the report's first
     // data byte. Returns the number of bytes stored, 0 on time-out, -1 on failure.
     virtual int Read(std::span<uint8_t> buffer, int timeoutMs) = 0;
+
+    // Reads one input report as Read does, but gives up as soon as `wake` is raised (at once
+    // when it is raised on entry) and returns 0 then, as on a time-out. The worker's idle read
+    // of notifications waits this way, so a queued job or a stop never waits behind it.
+    virtual int ReadOrWake(std::span<uint8_t> buffer, int timeoutMs, const WakeSignal& wake) = 0;
 
     // Sends a feature report; report[0] is its report ID. Bytes sent, or -1 on failure.
     virtual int SendFeatureReport(std::span<const uint8_t> report) = 0;

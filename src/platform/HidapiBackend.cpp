@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cwchar>
 #include <map>
 
 #include "base/Utf.h"
 #include "platform/HidIdentity.h"
+#include "platform/HidrawRead.h"
 
 namespace platform {
 
@@ -72,11 +74,21 @@ bool AccessDenied(const std::string& path) {
 
 // Strings are read into a 1024-character buffer.
 constexpr size_t kStringCapacity = 1024;
+// Without a descriptor to wait on, a wakeable read waits in slices this long.
+constexpr int kWakeSliceMs = 10;
 
+// One open interface. Writes, feature reports and strings go through hidapi. Input reports are
+// read from a second descriptor of the same hidraw node that this object opens itself: hidapi
+// does not hand out its own descriptor, and a read that must end the moment a job is queued has
+// to wait in poll() on the device and the wake-up signal together. Every open descriptor of a
+// hidraw node gets its own copy of each input report, so all reads go through the second one;
+// the copies queued for hidapi's descriptor are never read and the kernel stops adding to them
+// once its small queue is full. When the node cannot be opened a second time, reads fall back to
+// hidapi (a wakeable read then waits in short slices).
 class HidapiDevice final : public HidDevice {
   public:
-    HidapiDevice(hid_device* device, size_t outputLength)
-        : m_device(device), m_outputLength(outputLength) {}
+    HidapiDevice(hid_device* device, size_t outputLength, int readFd)
+        : m_device(device), m_outputLength(outputLength), m_readFd(readFd) {}
     ~HidapiDevice() override { Close(); }
 
     int Write(std::span<const uint8_t> report) override {
@@ -94,11 +106,42 @@ class HidapiDevice final : public HidDevice {
         if (!Usable(buffer.size())) {
             return -1;
         }
+        if (m_readFd >= 0) {
+            return ReadHidrawReport(m_readFd, buffer, timeoutMs, -1, m_error);
+        }
         const int n = hid_read_timeout(m_device, buffer.data(), buffer.size(), timeoutMs);
         if (n < 0) {
             m_error = ErrorText(m_device, "read failed");
         }
         return n;
+    }
+
+    int ReadOrWake(std::span<uint8_t> buffer, int timeoutMs, const WakeSignal& wake) override {
+        if (!Usable(buffer.size())) {
+            return -1;
+        }
+        if (m_readFd >= 0 && wake.Descriptor() >= 0) {
+            return ReadHidrawReport(m_readFd, buffer, timeoutMs, wake.Descriptor(), m_error);
+        }
+        // No descriptor to wait on together: short slices with a look at the flag between.
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+        for (;;) {
+            if (wake.IsRaised()) {
+                return 0;
+            }
+            int slice = kWakeSliceMs;
+            if (timeoutMs >= 0) {
+                const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+                                      deadline - std::chrono::steady_clock::now())
+                                      .count();
+                slice = static_cast<int>(std::clamp<decltype(left)>(left, 0, kWakeSliceMs));
+            }
+            const int n = Read(buffer, slice);
+            if (n != 0 || (timeoutMs >= 0 && std::chrono::steady_clock::now() >= deadline)) {
+                return n;
+            }
+        }
     }
 
     int SendFeatureReport(std::span<const uint8_t> report) override {
@@ -134,6 +177,10 @@ class HidapiDevice final : public HidDevice {
     size_t OutputReportLength() const override { return m_outputLength; }
 
     void Close() override {
+        if (m_readFd >= 0) {
+            close(m_readFd);
+            m_readFd = -1;
+        }
         if (m_device) {
             hid_close(m_device);
             m_device = nullptr;
@@ -172,6 +219,7 @@ class HidapiDevice final : public HidDevice {
 
     hid_device* m_device;
     size_t m_outputLength;
+    int m_readFd;  // the node opened for reading, or -1
     std::string m_error;
 };
 
@@ -289,7 +337,10 @@ HidOpenResult HidapiBackend::Open(const std::string& path) {
             outputLength = std::max<size_t>(outputLength, c.outputLength);
         }
     }
-    result.device = std::make_unique<HidapiDevice>(device, outputLength);
+    // Reads have a descriptor of their own (see HidapiDevice), opened after hidapi's, so every
+    // report that arrives from now on reaches it.
+    const int readFd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    result.device = std::make_unique<HidapiDevice>(device, outputLength, readFd);
     return result;
 }
 

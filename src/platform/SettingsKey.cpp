@@ -105,6 +105,11 @@ bool SettingsKey::Set(const std::string& name, const std::string& value) {
     for (std::string& line : m_lines) {
         if (NameMatches(line, name)) {
             const bool crlf = !line.empty() && line.back() == '\r';
+            if (line.compare(name.size() + 1, std::string::npos, value + (crlf ? "\r" : "")) == 0) {
+                // Already stored: rewriting the file (and waiting for the disk) changes nothing.
+                // Every start stores the language and the device type back this way.
+                return true;
+            }
             line = name + "=" + value + (crlf ? "\r" : "");
             replaced = true;
             break;

@@ -40,7 +40,8 @@ class SettingsKey {
 
     // Sets a value in memory and writes the whole file back atomically. Only valid after
     // Open() returned Opened (or Create() succeeded). False when the write fails or the key
-    // was read only in part; the file on disk is then unchanged.
+    // was read only in part; the file on disk is then unchanged. A value that is already
+    // stored leaves the file untouched (true).
     bool Set(const std::string& name, const std::string& value);
 
   private:

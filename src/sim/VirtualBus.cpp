@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <optional>
 
 #include "base/Clock.h"
@@ -77,6 +78,11 @@ std::optional<VirtualMouse::Payload> ReceiverAnswerTo(const VirtualMouse::Payloa
 }  // namespace
 
 VirtualBus::VirtualBus() = default;
+
+VirtualBus::~VirtualBus() {
+    std::lock_guard lock(m_mutex);
+    FlushStateLocked();
+}
 
 void VirtualBus::ClearNodes() {
     std::vector<std::string> gone;
@@ -238,6 +244,8 @@ void VirtualBus::Unplug() {
             node.input.clear();
         }
         gone = PathsLocked();
+        ++m_inputSerial;
+        m_inputChanged.notify_all();
     }
     Notify(gone, false);
 }
@@ -281,7 +289,7 @@ bool VirtualBus::QueueNotificationReport(std::vector<uint8_t> report) {
     if (!target) {
         return false;
     }
-    target->input.push_back(PendingReport{Now(), std::move(report)});
+    PushInputLocked(*target, PendingReport{Now(), std::move(report)});
     return true;
 }
 
@@ -305,7 +313,7 @@ bool VirtualBus::QueueInputReport(const std::string& path, std::vector<uint8_t> 
     if (!node || !m_plugged) {
         return false;
     }
-    node->input.push_back(PendingReport{Now(), std::move(report)});
+    PushInputLocked(*node, PendingReport{Now(), std::move(report)});
     return true;
 }
 
@@ -317,7 +325,7 @@ VirtualMouse VirtualBus::Mouse() const {
 void VirtualBus::EditMouse(const std::function<void(VirtualMouse&)>& edit) {
     std::lock_guard lock(m_mutex);
     edit(m_mouse);
-    SaveLocked();
+    ChangedLocked();
 }
 
 bool VirtualBus::SetStateFile(const std::string& path, std::string& error) {
@@ -336,31 +344,52 @@ bool VirtualBus::SetStateFile(const std::string& path, std::string& error) {
         std::fclose(probe);
         error = "the state file cannot be read";
         return false;
-    } else if (!platform::WriteFileAtomically(path, m_mouse.ToJson())) {
+    } else if (!platform::WriteFileAtomically(path, m_mouse.ToJson(),
+                                              platform::FileSync::kAtomicOnly)) {
         error = "the state file cannot be written";
         return false;
     }
     m_stateFile = path;
+    m_stateDirty = false;
     return true;
 }
 
-bool VirtualBus::SaveState(std::string& error) const {
+bool VirtualBus::SaveState(std::string& error) {
     std::lock_guard lock(m_mutex);
     if (m_stateFile.empty()) {
         error = "no state file";
         return false;
     }
-    if (!platform::WriteFileAtomically(m_stateFile, m_mouse.ToJson())) {
+    m_stateDirty = true;  // written even when unchanged: the caller asked for it
+    if (!FlushStateLocked()) {
         error = "the state file cannot be written";
         return false;
     }
     return true;
 }
 
-void VirtualBus::SaveLocked() {
-    if (!m_stateFile.empty()) {
-        platform::WriteFileAtomically(m_stateFile, m_mouse.ToJson());
+void VirtualBus::ChangedLocked() {
+    m_stateDirty = !m_stateFile.empty();
+}
+
+bool VirtualBus::FlushStateLocked() {
+    if (!m_stateDirty) {
+        return true;
     }
+    // A mouse is a few kilobytes of JSON; the rename keeps the file whole for every reader,
+    // and waiting for the disk would cost more than the commands that changed it.
+    if (!platform::WriteFileAtomically(m_stateFile, m_mouse.ToJson(),
+                                       platform::FileSync::kAtomicOnly)) {
+        return false;  // still changed: the next save point tries again
+    }
+    m_stateDirty = false;
+    return true;
+}
+
+void VirtualBus::PushInputLocked(VirtualNode& node, PendingReport report) {
+    node.input.push_back(std::move(report));
+    ++m_inputSerial;
+    m_inputChanged.notify_all();
 }
 
 std::vector<IoRecord> VirtualBus::IoLog() const {
@@ -470,10 +499,10 @@ int VirtualBus::Write(int number, uint64_t generation, std::span<const uint8_t> 
         (*reply)[0] = 0x00;
     }
     if (reply) {
-        node->input.push_back(PendingReport{Now() + m_faults.latencyMs, std::move(*reply)});
+        PushInputLocked(*node, PendingReport{Now() + m_faults.latencyMs, std::move(*reply)});
     }
     if (changed) {
-        SaveLocked();
+        ChangedLocked();
     }
     const int written = static_cast<int>(report.size());
     if (m_faults.unplugAfterWrites > 0 && --m_faults.unplugAfterWrites == 0) {
@@ -520,6 +549,52 @@ int VirtualBus::Read(int number, uint64_t generation, std::span<uint8_t> buffer,
         lock.unlock();
         base::DefaultClock().Sleep(wait);
         lock.lock();
+    }
+}
+
+int VirtualBus::ReadOrWake(int number, uint64_t generation, std::span<uint8_t> buffer,
+                           int timeoutMs, const platform::WakeSignal& wake, std::string& error) {
+    // Subscribed before the bus's lock is taken and ended after it is let go: a Raise calls in
+    // with the signal's lock held and then takes the bus's.
+    const platform::WakeSignal::Subscription woken = wake.Subscribe([this] {
+        { std::lock_guard lock(m_mutex); }
+        m_inputChanged.notify_all();
+    });
+    std::unique_lock lock(m_mutex);
+    FlushStateLocked();  // the mouse goes idle: a good moment to save it
+    base::Clock& clock = base::DefaultClock();
+    const uint64_t start = Now();
+    for (;;) {
+        VirtualNode* node = LiveLocked(number, generation, error);
+        if (!node) {
+            return -1;
+        }
+        const uint64_t now = Now();
+        if (!node->input.empty() && node->input.front().availableAt <= now) {
+            std::vector<uint8_t> report = std::move(node->input.front().bytes);
+            node->input.pop_front();
+            const size_t n = std::min(report.size(), buffer.size());
+            std::copy_n(report.begin(), n, buffer.begin());
+            LogLocked(IoRecord::Kind::Read, node->path, buffer.first(n));
+            return static_cast<int>(n);
+        }
+        if (wake.IsRaised()) {
+            return 0;
+        }
+        // A negative time-out waits without limit.
+        uint64_t until = timeoutMs < 0 ? std::numeric_limits<uint64_t>::max()
+                                       : start + static_cast<uint64_t>(timeoutMs);
+        if (now >= until) {
+            LogLocked(IoRecord::Kind::ReadTimeout, node->path, {});
+            return 0;
+        }
+        if (!node->input.empty()) {
+            until = std::min(until, node->input.front().availableAt);
+        }
+        const uint64_t serial = m_inputSerial;
+        const auto wait = static_cast<uint32_t>(std::min<uint64_t>(until - now, 60'000));
+        clock.WaitFor(lock, m_inputChanged, wait,
+                      [&] { return wake.IsRaised() || m_inputSerial != serial; });
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "platform/HidBackend.h"
+#include "platform/WakeSignal.h"
 #include "sim/IoRecord.h"
 #include "sim/SimFaults.h"
 #include "sim/SimMode.h"
@@ -33,6 +35,10 @@ class VirtualBus {
     using PlugListener = std::function<void(const std::string& path, bool arrived)>;
 
     VirtualBus();
+    // Saves a changed mouse to its state file.
+    ~VirtualBus();
+    VirtualBus(const VirtualBus&) = delete;
+    VirtualBus& operator=(const VirtualBus&) = delete;
 
     // Topology. Every Add... returns the path of the node that carries the commands (for
     // Bluetooth: the node with the keyboard collection).
@@ -77,10 +83,14 @@ class VirtualBus {
     // The mouse: a copy to look at, or a change made under the lock (saved to the state file).
     VirtualMouse Mouse() const;
     void EditMouse(const std::function<void(VirtualMouse&)>& edit);
-    // Keeps the mouse in a JSON file: loads it now when it exists, saves after every change.
-    // False (nothing loaded, file not used) when the file exists but is not a valid state.
+    // Keeps the mouse in a JSON file: loads it now when it exists (writes it when it does not).
+    // A changed mouse is saved when it goes idle (a wakeable read begins: the worker waits for
+    // notifications), on SaveState and when the bus goes, not once per command: a full upload
+    // changes it some 85 times. Every save replaces the file atomically, without waiting for
+    // the disk. False (nothing loaded, file not used) when the file exists but is not a valid
+    // state.
     bool SetStateFile(const std::string& path, std::string& error);
-    bool SaveState(std::string& error) const;
+    bool SaveState(std::string& error);
 
     std::vector<IoRecord> IoLog() const;
     void ClearIoLog();
@@ -93,6 +103,10 @@ class VirtualBus {
     int Write(int number, uint64_t generation, std::span<const uint8_t> report, std::string& error);
     int Read(int number, uint64_t generation, std::span<uint8_t> buffer, int timeoutMs,
              std::string& error);
+    // Read that also ends (0) as soon as `wake` is raised; it waits on the bus's condition for
+    // a report, an unplug or the wake-up, so it wakes at once for any of them.
+    int ReadOrWake(int number, uint64_t generation, std::span<uint8_t> buffer, int timeoutMs,
+                   const platform::WakeSignal& wake, std::string& error);
     int SendFeatureReport(int number, uint64_t generation, std::span<const uint8_t> report,
                           std::string& error);
     int GetFeatureReport(int number, uint64_t generation, std::span<uint8_t> buffer,
@@ -107,7 +121,12 @@ class VirtualBus {
     VirtualNode* TrafficNodeLocked();
     VirtualNode* LiveLocked(int number, uint64_t generation, std::string& error);
     void LogLocked(IoRecord::Kind kind, const std::string& path, std::span<const uint8_t> bytes);
-    void SaveLocked();
+    // A report for a node's input queue; waiting readers look again.
+    void PushInputLocked(VirtualNode& node, PendingReport report);
+    // The mouse changed: saved to the state file at the next save point.
+    void ChangedLocked();
+    // Writes the state file when the mouse changed since the last write. False when that fails.
+    bool FlushStateLocked();
     std::vector<std::string> PathsLocked() const;
     void Notify(const std::vector<std::string>& paths, bool arrived);
 
@@ -119,6 +138,9 @@ class VirtualBus {
     bool m_plugged = true;
     uint64_t m_generation = 1;
     std::string m_stateFile;
+    bool m_stateDirty = false;  // changed since the state file was last written
+    std::condition_variable m_inputChanged;
+    uint64_t m_inputSerial = 0;  // counts reports queued and unplugs, for waiting readers
     std::vector<IoRecord> m_log;
     PlugListener m_listener;
 };

@@ -24,6 +24,12 @@ int VirtualHidDevice::Read(std::span<uint8_t> buffer, int timeoutMs) {
     return Closed() ? -1 : m_bus->Read(m_number, m_generation, buffer, timeoutMs, m_error);
 }
 
+int VirtualHidDevice::ReadOrWake(std::span<uint8_t> buffer, int timeoutMs,
+                                 const platform::WakeSignal& wake) {
+    return Closed() ? -1
+                    : m_bus->ReadOrWake(m_number, m_generation, buffer, timeoutMs, wake, m_error);
+}
+
 int VirtualHidDevice::SendFeatureReport(std::span<const uint8_t> report) {
     return Closed() ? -1 : m_bus->SendFeatureReport(m_number, m_generation, report, m_error);
 }

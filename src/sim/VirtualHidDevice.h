@@ -17,6 +17,8 @@ class VirtualHidDevice final : public platform::HidDevice {
 
     int Write(std::span<const uint8_t> report) override;
     int Read(std::span<uint8_t> buffer, int timeoutMs) override;
+    int ReadOrWake(std::span<uint8_t> buffer, int timeoutMs,
+                   const platform::WakeSignal& wake) override;
     int SendFeatureReport(std::span<const uint8_t> report) override;
     int GetFeatureReport(std::span<uint8_t> buffer) override;
     bool GetManufacturerString(std::u16string& text) override;

@@ -206,7 +206,6 @@ void DeviceMainDlg::OnInitDialog() {
     if (m_device) {
         m_device->Start(*this);
     }
-    SetMTimer(10);
 }
 
 void DeviceMainDlg::InitUI() {

@@ -179,6 +179,18 @@ TEST_F(ControllerFakeTime, CodesRunOnePerStepInOrder) {
     EXPECT_EQ(view.Count("end wait"), 4);
     const auto sleeps = clock->Sleeps();
     EXPECT_EQ(std::count(sleeps.begin(), sleeps.end(), 100u), 4);
+
+    // Without the pause (the command-line program) the jobs run the same, with no wait after.
+    controller.SetPauseAfterJob(0);
+    clock->ClearSleeps();
+    controller.QueueCommand(app::JOB_WRITE_LIGHT);
+    controller.QueueCommand(app::JOB_SEND_DPI);
+    controller.WorkerStep();
+    controller.WorkerStep();
+    EXPECT_EQ(Accepted(protocol::CMD_SET_LIGHT_MODE), 4);
+    EXPECT_EQ(Accepted(protocol::CMD_SET_DPI), 2);
+    EXPECT_EQ(view.Count("end wait"), 6);
+    EXPECT_TRUE(clock->Sleeps().empty());
 }
 
 TEST_F(ControllerFakeTime, CodesWithoutAMouseAreDroppedAndEndTheWaitDialog) {
@@ -365,10 +377,11 @@ TEST_F(ControllerFakeTime, IdlePollReadsNotificationsFromTheMouse) {
     EXPECT_EQ(view.Calls().back(), "battery 43 0");
 }
 
-// A job queued while the worker sits in its one-second idle read of notifications starts after
-// the read's current 20 ms slice, not after the whole second. The worker runs on its own thread
-// with time on the fake clock; the job is queued from inside the read at the start of one of
-// its slices (the worst moment), and the delay is counted in the fake clock's time.
+// A job queued while the worker sits in its one-second idle read of notifications starts at
+// once, however far the read has gone: the read waits on the mouse and on the queue's wake-up
+// signal together. The worker runs on its own thread with time on the fake clock; the job is
+// queued from inside the read's wait, after part of the second has passed, and the delay is
+// counted in the fake clock's time.
 TEST_F(ControllerFakeTime, QueuedJobDoesNotWaitBehindTheIdleRead) {
     using app::NotificationPoller;
     Plug(sim::SimMode::Wired);
@@ -386,21 +399,20 @@ TEST_F(ControllerFakeTime, QueuedJobDoesNotWaitBehindTheIdleRead) {
     controller.StartWorker(0);
     ASSERT_TRUE(WaitUntil([&] { return controller.ReadDone(); }));
 
-    const int slices = NotificationPoller::kReadTimeoutMs / NotificationPoller::kReadSliceMs;
-    // Outside the loop: a sleep under way may still run the last round's hook.
-    std::atomic<int> seen = 0;
+    // Outside the loop: a wait under way may still run the last round's hook.
+    std::atomic<bool> queued = false;
     std::atomic<uint64_t> queuedAt = 0;
-    for (int slice : {0, 1, 7, slices / 2, slices - 1}) {
-        seen = 0;
-        queuedAt = 0;
+    for (const uint64_t into : {0, 1, 500, 999}) {
+        queued = false;
         size_t before = 0;
         {
             std::lock_guard lock(mutex);
             before = started.size();
         }
-        clock->SetSleepHook([&](uint32_t ms) {
-            // Only the read's slices count: a job's own waits are never 20 ms long.
-            if (ms == NotificationPoller::kReadSliceMs && seen++ == slice) {
+        clock->SetWaitHook([&, into](uint32_t ms) {
+            // Only the idle read waits on a condition; it waits for its whole second.
+            if (ms == NotificationPoller::kReadTimeoutMs && !queued.exchange(true)) {
+                clock->Advance(into);
                 queuedAt = clock->TickCount64();
                 controller.QueueCommand(app::JOB_WRITE_LIGHT);
             }
@@ -410,15 +422,41 @@ TEST_F(ControllerFakeTime, QueuedJobDoesNotWaitBehindTheIdleRead) {
         std::unique_lock lock(mutex);
         ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(10),
                                      [&] { return started.size() > before; }))
-            << "no job after slice " << slice;
+            << "no job queued " << into << " ms into the read";
         const uint64_t delay = started.back() - queuedAt.load();
         lock.unlock();
-        clock->SetSleepHook(nullptr);
-        EXPECT_LE(delay, uint64_t(NotificationPoller::kReadSliceMs))
-            << "queued at the start of slice " << slice;
+        clock->SetWaitHook(nullptr);
+        EXPECT_EQ(delay, 0u) << "queued " << into << " ms into the read";
     }
     EXPECT_TRUE(controller.Stop(std::chrono::seconds(10)));
-    EXPECT_EQ(Accepted(protocol::CMD_SET_LIGHT_MODE), 5);
+    EXPECT_EQ(Accepted(protocol::CMD_SET_LIGHT_MODE), 4);
+}
+
+// Stopping the worker while it sits in the idle read ends the read at once: the stop raises the
+// queue's wake-up signal. The read is held at the start of its wait until the signal is up, and
+// no time passes on the clock before the worker has ended.
+TEST_F(ControllerFakeTime, StopEndsTheIdleReadAtOnce) {
+    using app::NotificationPoller;
+    Plug(sim::SimMode::Wired);
+    controller.QueueCommand(app::JOB_SYNC_ONCE);
+    controller.StartWorker(0);
+    ASSERT_TRUE(WaitUntil([&] { return controller.ReadDone(); }));
+    std::atomic<bool> reading = false;
+    clock->SetWaitHook([&](uint32_t ms) {
+        if (ms == NotificationPoller::kReadTimeoutMs && !reading.exchange(true)) {
+            WaitUntil([&] { return controller.Queue().WakeUp().IsRaised(); });
+        }
+    });
+    ASSERT_TRUE(WaitUntil([&] {
+        if (!reading) {
+            clock->Advance(NotificationPoller::kPollIntervalMs);
+        }
+        return reading.load();
+    })) << "the worker reads while idle";
+    const uint64_t held = clock->TickCount64();
+    EXPECT_TRUE(controller.Stop(std::chrono::seconds(10)));
+    EXPECT_EQ(clock->TickCount64(), held) << "the read did not wait out its second";
+    clock->SetWaitHook(nullptr);
 }
 
 // The real worker thread with time on the fake clock: between two steps it pauses for its

@@ -1,6 +1,6 @@
-// The worker behind the window: a job queued by the window reaches the mouse after one slice
-// of the worker's idle read of notifications (on the fake clock), and ending the window's run
-// while a long job is under way returns within about a second (in real time).
+// The worker behind the window: a job queued by the window while the worker waits in its idle
+// read of notifications reaches the mouse at once (on the fake clock), and ending the window's
+// run while a long job is under way returns within about a second (in real time).
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -33,37 +33,37 @@ class WorkerTiming : public WindowFixture {
 // fixture's TearDown ends.
 class WorkerFakeTime : public WorkerTiming {
   protected:
-    // Holds the worker at the start of the next 20 ms slice of its idle read until a code is
-    // queued, so the window queues its job at the worst moment of the read. Returns once the
-    // worker is held there.
+    // Holds the worker in the wait of its idle read (which lasts a second unless something
+    // ends it) until a code is queued, so the window queues its job while the worker waits for
+    // the mouse. Returns once the worker is held there.
     void HoldWorkerInTheIdleRead() {
-        inSlice = false;
+        inRead = false;
         armed = true;
-        clock->SetSleepHook([this](uint32_t ms) {
-            if (ms == app::NotificationPoller::kReadSliceMs && armed.exchange(false)) {
-                inSlice = true;
+        clock->SetWaitHook([this](uint32_t ms) {
+            if (ms == app::NotificationPoller::kReadTimeoutMs && armed.exchange(false)) {
+                inRead = true;
                 Controller().Queue().WaitForCode(std::chrono::seconds(10));
             }
         });
         // The worker polls again once the poll interval has passed since its last poll; time
         // moves on until it does.
         ASSERT_TRUE(WaitFor([&] {
-            if (!inSlice) {
+            if (!inRead) {
                 clock->Advance(app::NotificationPoller::kPollIntervalMs);
             }
-            return inSlice.load();
+            return inRead.load();
         })) << "the worker reads while idle";
     }
 
     testing_support::ScopedFakeClock clock;
     std::atomic<bool> armed = false;
-    std::atomic<bool> inSlice = false;
+    std::atomic<bool> inRead = false;
 };
 
 // A job queued by the window while the worker sits in its one-second idle read of
-// notifications reaches the mouse after the read's current 20 ms slice, counted in the fake
-// clock's time: light-mode changes and the apply button's upload.
-TEST_F(WorkerFakeTime, QueuedJobsReachTheMouseAfterOneSliceOfTheIdleRead) {
+// notifications reaches the mouse with no time passed on the fake clock: light-mode changes and
+// the apply button's upload.
+TEST_F(WorkerFakeTime, QueuedJobsReachTheMouseWithoutWaitingForTheIdleRead) {
     Bus().SetMode(sim::SimMode::Wired);
     Open();
     std::vector<uint64_t> delays;
@@ -82,11 +82,10 @@ TEST_F(WorkerFakeTime, QueuedJobsReachTheMouseAfterOneSliceOfTheIdleRead) {
     const uint64_t first = FirstWrite(protocol::CMD_MACRO_DATA, clicked);
     ASSERT_NE(first, 0u);
     delays.push_back(first - clicked);
-    clock->SetSleepHook(nullptr);
+    clock->SetWaitHook(nullptr);
 
     for (uint64_t delay : delays) {
-        EXPECT_LE(delay, uint64_t(app::NotificationPoller::kReadSliceMs))
-            << "a queued job does not wait behind the idle read";
+        EXPECT_EQ(delay, 0u) << "a queued job does not wait behind the idle read";
     }
 }
 

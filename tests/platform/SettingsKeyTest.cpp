@@ -149,6 +149,28 @@ TEST_F(SettingsKeyTest, RewritingKeepsLineEndsAndValuesEndingInCr) {
     EXPECT_EQ(platform::ReadLanguageSetting(), 1049);
 }
 
+// Every start stores the language and the device type back; a value already there leaves the
+// file alone (a rewrite is a new file put in its place, so its inode would change), while a
+// changed value is still written.
+TEST_F(SettingsKeyTest, StoringTheStoredValueLeavesTheFileUntouched) {
+    Store("# kept\nlcid=1033\nDeviceType=101\n");
+    auto inode = [] {
+        struct stat st {};
+        stat(File().c_str(), &st);
+        return st.st_ino;
+    };
+    const auto before = inode();
+    EXPECT_TRUE(platform::WriteLanguageSetting(1033));
+    EXPECT_TRUE(platform::WriteDeviceTypeSetting(101));
+    EXPECT_EQ(inode(), before);
+    EXPECT_EQ(ReadFile(File()), "# kept\nlcid=1033\nDeviceType=101\n");
+
+    EXPECT_TRUE(platform::WriteLanguageSetting(1049));
+    EXPECT_NE(inode(), before);
+    EXPECT_EQ(ReadFile(File()), "# kept\nLCID=1049\nDeviceType=101\n");
+    EXPECT_EQ(platform::ReadLanguageSetting(), 1049);
+}
+
 TEST_F(SettingsKeyTest, FailedWriteLeavesTheFileAsItWas) {
     if (geteuid() == 0) {
         GTEST_SKIP() << "permissions do not stop root";

@@ -2,6 +2,7 @@
 // unplugging, latency on the fake clock, notifications and the shared state file.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -295,6 +296,59 @@ TEST_F(VirtualBusTest, LatencyPassesOnTheClockNotInRealTime) {
     EXPECT_EQ(clock->TickCount64() - start, 300u);
 }
 
+// The idle read waits (on the clock) for a report, an unplug or the wake-up signal, and ends at
+// once for any of them, with no time passing; only a wait that none of them ends lasts its time.
+TEST_F(VirtualBusTest, WakeableReadEndsAtOnceForAReportAnUnplugOrTheSignal) {
+    using During = std::function<void(VirtualHidBackend&, platform::WakeSignal&)>;
+    struct Case {
+        const char* name;
+        During during;     // what happens once the read waits
+        int result;        // what the read returns
+        uint64_t elapsed;  // time passed on the clock
+    };
+    const Case cases[] = {
+        {"nothing comes", nullptr, 0, 1000},
+        {"a notification", [](auto& b, auto&) { b.Bus().QueueNotification(0xD0, 50, 0); }, 21, 0},
+        {"the signal", [](auto&, auto& wake) { wake.Raise(); }, 0, 0},
+        {"an unplug", [](auto& b, auto&) { b.Bus().Unplug(); }, -1, 0},
+    };
+    for (const Case& c : cases) {
+        VirtualHidBackend backend(SimMode::Wired);
+        auto device = OpenCommandNode(backend);
+        platform::WakeSignal wake;
+        int waits = 0;
+        clock->SetWaitHook([&](uint32_t) {
+            if (waits++ == 0 && c.during) {
+                c.during(backend, wake);
+            }
+        });
+        const uint64_t start = clock->TickCount64();
+        std::array<uint8_t, 21> report{};
+        EXPECT_EQ(device->ReadOrWake(report, 1000, wake), c.result) << c.name;
+        EXPECT_EQ(clock->TickCount64() - start, c.elapsed) << c.name;
+        EXPECT_EQ(waits, 1) << c.name;
+        clock->SetWaitHook(nullptr);
+    }
+
+    // Raised before the read: a report already there is still read, otherwise no wait at all.
+    VirtualHidBackend backend(SimMode::Wired);
+    auto device = OpenCommandNode(backend);
+    platform::WakeSignal wake;
+    wake.Raise();
+    std::array<uint8_t, 65> reply{};
+    device->Write(Command(0x30, 0xA5, 0x2E, 0));
+    EXPECT_EQ(device->ReadOrWake(reply, 1000, wake), 64);
+    const uint64_t start = clock->TickCount64();
+    EXPECT_EQ(device->ReadOrWake(reply, 1000, wake), 0);
+    EXPECT_EQ(clock->TickCount64(), start);
+    // A reply on its way arrives after the mouse's latency, as with a plain read.
+    wake.Lower();
+    backend.Bus().SetLatency(300);
+    device->Write(Command(0x30, 0xA5, 0x2E, 0));
+    EXPECT_EQ(device->ReadOrWake(reply, 1000, wake), 64);
+    EXPECT_EQ(clock->TickCount64() - start, 300u);
+}
+
 TEST_F(VirtualBusTest, NotificationsReachTheInterfaceThatCarriesTraffic) {
     VirtualHidBackend backend(SimMode::Receiver);
     auto device = OpenCommandNode(backend);
@@ -376,6 +430,45 @@ TEST_F(VirtualBusTest, SeparateRunsShareOneMouseThroughTheStateFile) {
     auto device = OpenCommandNode(third);
     device->Write(Command(0x23, 0xAE, 3, 0, {0, 0, 4}));
     EXPECT_EQ(testing_support::ReadFile(broken), "{\"version\": 1, \"profiles\": [");
+}
+
+// A command that changes the mouse does not write the state file each time (an upload is some 85
+// of them); the file is written when the mouse goes idle (a wakeable read begins, as the worker's
+// wait for notifications does), on SaveState and when the bus goes.
+TEST_F(VirtualBusTest, StateFileIsSavedAtIdleAndAtTheEndNotPerCommand) {
+    const std::string path = testing_support::MakeTempFolder("idle") + "/mouse.json";
+    std::string error;
+    const auto rate = [&] {
+        VirtualHidBackend reader(SimMode::Wired);
+        EXPECT_TRUE(reader.Bus().SetStateFile(path, error)) << error;
+        return reader.Bus().Mouse().Settings(0)[2];
+    };
+    const auto setRate = [](platform::HidDevice& device, uint8_t code) {
+        device.Write(Command(0x23, 0xAE, 3, 0, {0, 0, code}));
+        std::array<uint8_t, 65> reply{};
+        EXPECT_EQ(device.Read(reply, 1000), 64);
+    };
+    {
+        VirtualHidBackend backend(SimMode::Wired);
+        ASSERT_TRUE(backend.Bus().SetStateFile(path, error)) << error;
+        const std::string fresh = testing_support::ReadFile(path);
+        auto device = OpenCommandNode(backend);
+        setRate(*device, 2);
+        EXPECT_EQ(testing_support::ReadFile(path), fresh) << "not written per command";
+
+        platform::WakeSignal wake;
+        wake.Raise();
+        std::array<uint8_t, 21> report{};
+        EXPECT_EQ(device->ReadOrWake(report, 1000, wake), 0);
+        EXPECT_EQ(rate(), 2) << "written when the mouse went idle";
+
+        setRate(*device, 3);
+        ASSERT_TRUE(backend.Bus().SaveState(error)) << error;
+        EXPECT_EQ(rate(), 3);
+
+        setRate(*device, 4);
+    }
+    EXPECT_EQ(rate(), 4) << "written when the bus went";
 }
 
 }  // namespace

@@ -25,6 +25,37 @@ void FakeClock::Sleep(uint32_t ms) {
     m_sleeps.push_back(ms);
 }
 
+bool FakeClock::WaitFor(std::unique_lock<std::mutex>& lock, std::condition_variable&, uint32_t ms,
+                        const std::function<bool()>& ready) {
+    if (ready()) {
+        return true;
+    }
+    std::function<void(uint32_t)> hook;
+    {
+        std::lock_guard own(m_mutex);
+        hook = m_waitHook;
+    }
+    if (hook) {
+        lock.unlock();
+        hook(ms);
+        lock.lock();
+        if (ready()) {
+            return true;
+        }
+    }
+    {
+        std::lock_guard own(m_mutex);
+        m_now += ms;
+        m_sleeps.push_back(ms);
+    }
+    return ready();
+}
+
+void FakeClock::SetWaitHook(std::function<void(uint32_t ms)> hook) {
+    std::lock_guard lock(m_mutex);
+    m_waitHook = std::move(hook);
+}
+
 void FakeClock::SetSleepHook(std::function<void(uint32_t ms)> hook) {
     std::lock_guard lock(m_mutex);
     m_hook = std::move(hook);
