@@ -8,6 +8,10 @@
 # or shares; on a busy machine repeat them (--runs N) rather than trust one run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [[ "${1:-}" == -* ]]; then
+  sed -n '2,8s/^# \{0,1\}//p' "$0"
+  exit 0
+fi
 BUILD="${1:-build}"
 BENCHES=(bench_upload bench_job_latency bench_idle_cpu bench_cold_start bench_store_update
          bench_build_cost)
