@@ -137,6 +137,9 @@ class DeviceMainDlg : public PeliskUI::MDialog, public pages::PageServices {
     // How ExitProgram ends the process once the tray icon is gone: by default at once with
     // status 0. Tests note the end instead.
     void SetProcessEnd(std::function<void()> end) { m_processEnd = std::move(end); }
+    // The status the process ends with (0 unless a failure that ends the program set another).
+    void SetExitStatus(int status) { m_exitStatus = status; }
+    int ExitStatus() const { return m_exitStatus; }
 
     // The two face-name settings of the window (TitleFontName, TextFontName below).
     void SetFontNames(const QString& title, const QString& text);
@@ -262,7 +265,6 @@ class DeviceMainDlg : public PeliskUI::MDialog, public pages::PageServices {
     // taken out, the single-instance channel closed and the process ended (with status 0, or
     // the one SetExitStatus gave).
     virtual void ExitProgram();
-    void SetExitStatus(int status) { m_exitStatus = status; }
 
   private:
     void DescribeFrame(pages::ControlTable& table);
