@@ -6,7 +6,6 @@
 #include <QFileDialog>
 #include <QMetaObject>
 #include <QPointer>
-#include <QStringList>
 #include <QThread>
 #include <cstdio>
 #include <cstdlib>
@@ -533,14 +532,7 @@ int DeviceMainDlg::ShowMessageBox(int messageKey, int captionKey, int style) {
 }
 
 int DeviceMainDlg::ShowMessageLines(const views::MessageTexts& texts, const QString& path) {
-    QStringList lines;
-    for (int key : texts.lines) {
-        lines << Text(key);
-        if (lines.size() == 1 && !path.isEmpty()) {
-            lines << path;
-        }
-    }
-    return CUIMessageBox::Show(this, lines.join(QLatin1Char('\n')), Text(texts.caption),
+    return CUIMessageBox::Show(this, views::MessageText(texts, path), Text(texts.caption),
                                CUIMessageBox::kStyleOk);
 }
 

@@ -1,6 +1,9 @@
 #include "views/FailureTexts.h"
 
+#include <QStringList>
+
 #include "app/DeviceCommand.h"
+#include "i18n/LanguageFile.h"
 
 namespace views {
 
@@ -13,6 +16,17 @@ constexpr int kTextReadCaption = 21;
 constexpr int kTextFactoryResetCaption = 670;
 
 }  // namespace
+
+QString MessageText(const MessageTexts& texts, const QString& path) {
+    QStringList lines;
+    for (int key : texts.lines) {
+        lines << QString::fromStdU16String(i18n::LoadText(key));
+        if (lines.size() == 1 && !path.isEmpty()) {
+            lines << path;
+        }
+    }
+    return lines.join(QLatin1Char('\n'));
+}
 
 int FailureReasonText(protocol::JobResult result) {
     switch (result) {

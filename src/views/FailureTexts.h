@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <optional>
 #include <vector>
 
@@ -34,6 +35,10 @@ struct MessageTexts {
 
     bool operator==(const MessageTexts&) const = default;
 };
+
+// The message of `texts` in the current language: each line a paragraph of its own, `path`
+// (when given) in a paragraph after the first.
+QString MessageText(const MessageTexts& texts, const QString& path = QString());
 
 // The sentence saying why a job failed; 0 for a job that did its work.
 int FailureReasonText(protocol::JobResult result);
