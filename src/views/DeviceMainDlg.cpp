@@ -27,6 +27,7 @@
 #include "platform/SettingsKey.h"
 #include "platform/SingleInstance.h"
 #include "views/CUIMessageBox.h"
+#include "views/FailureTexts.h"
 #include "views/KeyPage.h"
 #include "views/MacroPage.h"
 #include "views/MainWindowDevice.h"
@@ -531,7 +532,7 @@ int DeviceMainDlg::ShowMessageBox(int messageKey, int captionKey, int style) {
     return CUIMessageBox::Show(this, Text(messageKey), Text(captionKey), style);
 }
 
-int DeviceMainDlg::ShowMessageLines(const views::MessageTexts& texts, const QString& path) {
+int DeviceMainDlg::ShowMessageLines(const pages::MessageTexts& texts, const QString& path) {
     return CUIMessageBox::Show(this, views::MessageText(texts, path), Text(texts.caption),
                                CUIMessageBox::kStyleOk);
 }
@@ -540,7 +541,7 @@ void DeviceMainDlg::ShowJobFailure(const app::JobOutcome& outcome) {
     base::LogLine("device job " + std::to_string(outcome.code) + " failed (result " +
                   std::to_string(static_cast<int>(outcome.result)) + ")");
     if (const std::optional<views::MessageTexts> texts = views::JobFailureTexts(outcome)) {
-        ShowMessageLines(*texts);
+        Services().ShowMessageLines(*texts);
     }
 }
 
@@ -550,7 +551,7 @@ void DeviceMainDlg::OnStoreUnusable() {
     base::LogLine("the settings database " + path + " cannot be used; it was left as it is");
     if (const std::optional<views::MessageTexts> texts =
             views::DatabaseProblemTexts(database.State())) {
-        ShowMessageLines(*texts, QString::fromUtf8(path));
+        Services().ShowMessageLines(*texts, QString::fromUtf8(path));
     }
     SetExitStatus(1);
     ExitProgram();
@@ -661,7 +662,7 @@ void DeviceMainDlg::OnExportProfile() {
             break;
         case exchange::ExportStatus::StoreUnreadable:
             base::LogLine("profile export: the store could not be read; nothing was written");
-            ShowMessageLines(
+            services.ShowMessageLines(
                 {kProfileExportCaption, {views::kTextExportFailed, views::kTextStoreUnreadable}});
             break;
     }
@@ -678,7 +679,7 @@ void DeviceMainDlg::OnImportProfile() {
     if (status == exchange::ImportStatus::StoreFailed) {
         base::LogLine("profile import: the store refused " + path.toStdString() +
                       "; nothing changed");
-        ShowMessageLines(
+        services.ShowMessageLines(
             {kProfileImportCaption, {views::kTextImportFailed, views::kTextStoreUnwritable}});
         return;
     }

@@ -10,7 +10,6 @@
 
 #include "app/JobOutcome.h"
 #include "app/StoreChange.h"
-#include "views/FailureTexts.h"
 #include "views/HomePage.h"
 #include "views/TrayIcon.h"
 #include "views/WindowCapture.h"
@@ -191,6 +190,8 @@ class DeviceMainDlg : public PeliskUI::MDialog, public pages::PageServices {
     bool QueueJob(int code, pages::JobWait wait) override;
     // Shows a message box with language texts and returns its end code.
     int ShowMessageBox(int messageKey, int captionKey, int style) override;
+    int ShowMessageLines(const pages::MessageTexts& texts,
+                         const QString& path = QString()) override;
     // Runs the key-assignment dialog (MouseKeyConfigDlg) over the window.
     int RunKeyDialog(const pages::KeyDialogRequest& request) override;
     store::ProfileDatabase& Store() override;
@@ -239,9 +240,6 @@ class DeviceMainDlg : public PeliskUI::MDialog, public pages::PageServices {
     void OnDestroy() override;
     void OnCloseRequest() override;
 
-    // Shows a message box of language texts, one paragraph each, with `path` (when given) in a
-    // paragraph of its own after the first, and returns its end code.
-    virtual int ShowMessageLines(const views::MessageTexts& texts, const QString& path = QString());
     // The settings database cannot be used (the device side did not start): one message names
     // the file and says why, then the program ends with status 1. The file is not touched.
     virtual void OnStoreUnusable();

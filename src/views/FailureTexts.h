@@ -6,6 +6,7 @@
 
 #include "app/JobOutcome.h"
 #include "store/DatabaseState.h"
+#include "views/pages/PageServices.h"
 
 namespace views {
 
@@ -28,13 +29,7 @@ inline constexpr int kTextDatabaseLocked = 227;      // why: another program hol
 inline constexpr int kTextDatabaseUnreadable = 228;  // why: it cannot be read
 inline constexpr int kTextDatabaseNotCreated = 229;  // why: it cannot be made
 
-// A message box made of language texts: its caption and its lines, each a paragraph of its own.
-struct MessageTexts {
-    int caption = 0;
-    std::vector<int> lines;
-
-    bool operator==(const MessageTexts&) const = default;
-};
+using pages::MessageTexts;
 
 // The message of `texts` in the current language: each line a paragraph of its own, `path`
 // (when given) in a paragraph after the first.

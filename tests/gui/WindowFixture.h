@@ -155,7 +155,7 @@ class TestWindow : public DeviceMainDlg {
         Note(caption, style, {message}, QString());
         return Answer([&] { return DeviceMainDlg::ShowMessageBox(message, caption, style); });
     }
-    int ShowMessageLines(const views::MessageTexts& texts, const QString& path) override {
+    int ShowMessageLines(const pages::MessageTexts& texts, const QString& path) override {
         Note(texts.caption, 0, texts.lines, path);
         return Answer([&] { return DeviceMainDlg::ShowMessageLines(texts, path); });
     }
