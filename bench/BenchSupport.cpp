@@ -269,6 +269,41 @@ int64_t ProcessCpuNs(pid_t pid) {
     return total;
 }
 
+ThreadSample SampleThreads(pid_t pid) {
+    ThreadSample sample;
+    for (const std::string& tid : Threads(pid)) {
+        const std::string task = "/proc/" + std::to_string(pid) + "/task/" + tid;
+        ThreadUse use;
+        std::ifstream stat(task + "/schedstat");
+        if (!(stat >> use.ns)) {
+            continue;  // ended while being looked at
+        }
+        std::ifstream status(task + "/status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0) {
+                use.switches = std::atoll(line.c_str() + std::strlen("voluntary_ctxt_switches:"));
+            }
+        }
+        sample[tid] = use;
+    }
+    return sample;
+}
+
+ThreadUseDelta Difference(const ThreadSample& before, const ThreadSample& after) {
+    ThreadUseDelta delta;
+    for (const auto& [tid, use] : after) {
+        const auto old = before.find(tid);
+        const ThreadUse start = old == before.end() ? ThreadUse{} : old->second;
+        delta.ns += use.ns - start.ns;
+        delta.switches += use.switches - start.switches;
+    }
+    for (const auto& entry : before) {
+        delta.ended += after.count(entry.first) ? 0 : 1;
+    }
+    return delta;
+}
+
 int64_t ThreadSwitches(pid_t pid, bool withFirst) {
     int64_t total = 0;
     for (const std::string& tid : Threads(pid)) {

@@ -105,6 +105,24 @@ int64_t ProcessCpuNs(pid_t pid);
 // `withFirst`): how often they went to sleep, one per wake-up.
 int64_t ThreadSwitches(pid_t pid, bool withFirst);
 
+// Run time and voluntary switches of each thread of a process, by thread id.
+struct ThreadUse {
+    int64_t ns = 0;
+    int64_t switches = 0;
+};
+using ThreadSample = std::map<std::string, ThreadUse>;
+// Empty when the process is gone.
+ThreadSample SampleThreads(pid_t pid);
+// What the process used between two samples: threads alive at both count their difference, a
+// thread born between them all it used; a thread that ended between them is left out (what it
+// used after the first sample is lost with it), and counted in `ended`.
+struct ThreadUseDelta {
+    int64_t ns = 0;
+    int64_t switches = 0;
+    int ended = 0;
+};
+ThreadUseDelta Difference(const ThreadSample& before, const ThreadSample& after);
+
 // A virtual X server of the benchmark's own (Xvfb) on a free display; DISPLAY is pointed at it
 // for this process and its children while it runs.
 class XServer {

@@ -26,11 +26,17 @@ long FileSize(const std::string& path) {
     return stat(path.c_str(), &info) == 0 ? static_cast<long>(info.st_size) : -1;
 }
 
+// Milliseconds from a program's start to its window mapped, and to that and its mouse read
+// together; negative when they did not come.
+struct Ready {
+    double mapped = -1;
+    double ready = -1;
+};
+
 // Starts a program and waits for its window to be mapped and `traceBytes` of its trace to be
-// written (none wanted when 0). Milliseconds from start to both, or a negative number when
-// they did not come.
-double TimeToReady(bench::MapWatch& watch, const std::vector<std::string>& argv,
-                   const std::string& trace = "", long traceBytes = 0) {
+// written (none wanted when 0).
+Ready TimeToReady(bench::MapWatch& watch, const std::vector<std::string>& argv,
+                  const std::string& trace = "", long traceBytes = 0) {
     watch.Pump(0);
     watch.Forget();
     if (!trace.empty()) {
@@ -39,7 +45,7 @@ double TimeToReady(bench::MapWatch& watch, const std::vector<std::string>& argv,
     bench::Program program;
     const double start = bench::NowMs();
     if (!program.Start(argv)) {
-        return -1;
+        return {};
     }
     double traced = traceBytes > 0 ? -1 : start;
     while (bench::NowMs() - start < kLimitMs) {
@@ -49,13 +55,13 @@ double TimeToReady(bench::MapWatch& watch, const std::vector<std::string>& argv,
         }
         const double mapped = watch.MappedAt(program.Pid());
         if (mapped >= 0 && traced >= 0) {
-            return std::max(mapped, traced) - start;
+            return {mapped - start, std::max(mapped, traced) - start};
         }
         if (!program.Running()) {
-            return -1;
+            return {};
         }
     }
-    return -1;
+    return {};
 }
 
 }  // namespace
@@ -104,13 +110,14 @@ int main(int argc, char** argv) {
     TimeToReady(watch, {bare});
 
     std::printf("Start to window shown on Xvfb, medians of %d runs\n", runs);
-    bench::PrintRow({"run", "bare Qt ms", "varneth ms", "ratio"});
+    bench::PrintRow({"run", "bare Qt ms", "varneth ms", "ratio", "its window ms"});
     std::vector<double> bares;
     std::vector<double> windows;
     std::vector<double> ratios;
     for (int run = 0; run < runs; ++run) {
-        const double b = TimeToReady(watch, {bare});
-        const double w = TimeToReady(watch, window, trace, traceBytes);
+        const double b = TimeToReady(watch, {bare}).ready;
+        const Ready varnethReady = TimeToReady(watch, window, trace, traceBytes);
+        const double w = varnethReady.ready;
         if (b < 0 || w < 0) {
             std::fprintf(stderr, "bench_cold_start: a window did not come up\n");
             return 1;
@@ -119,7 +126,7 @@ int main(int argc, char** argv) {
         windows.push_back(w);
         ratios.push_back(w / b);
         bench::PrintRow({std::to_string(run + 1), bench::Fixed(b, 1), bench::Fixed(w, 1),
-                         bench::Fixed(w / b, 2)});
+                         bench::Fixed(w / b, 2), bench::Fixed(varnethReady.mapped, 1)});
     }
     const double ratio = bench::Median(ratios);
     bench::PrintRow({"median", bench::Fixed(bench::Median(bares), 1),

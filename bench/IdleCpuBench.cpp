@@ -1,7 +1,8 @@
 // Processor time of the idle window with a mouse: 'varneth --simulate' on an Xvfb of its own,
 // left alone once the mouse is read, with a bare Qt window with one label beside it on the same
 // server as a yardstick. Both are measured over the same windows of time, from the scheduler's
-// per-thread run times.
+// per-thread run times (a thread that ends during a window, such as an idle thread-pool
+// thread expiring, is left out of it and counted).
 #include <unistd.h>
 
 #include <chrono>
@@ -64,26 +65,27 @@ int main(int argc, char** argv) {
 
     std::printf("Idle processor time, %% of one core over %d s, medians of %d runs\n", seconds,
                 runs);
-    bench::PrintRow({"run", "bare Qt %", "varneth %", "its wake-ups/s"});
+    bench::PrintRow({"run", "bare Qt %", "varneth %", "wake-ups/s", "threads ended"});
     std::vector<double> bares;
     std::vector<double> windows;
     for (int run = 0; run < runs; ++run) {
-        const int64_t b0 = bench::ProcessCpuNs(yardstick.Pid());
-        const int64_t w0 = bench::ProcessCpuNs(window.Pid());
-        const int64_t s0 = bench::ThreadSwitches(window.Pid(), true);
+        const bench::ThreadSample b0 = bench::SampleThreads(yardstick.Pid());
+        const bench::ThreadSample w0 = bench::SampleThreads(window.Pid());
         std::this_thread::sleep_for(std::chrono::seconds(seconds));
-        const int64_t b1 = bench::ProcessCpuNs(yardstick.Pid());
-        const int64_t w1 = bench::ProcessCpuNs(window.Pid());
-        const int64_t s1 = bench::ThreadSwitches(window.Pid(), true);
-        if (b1 < 0 || w1 < 0) {
+        const bench::ThreadSample b1 = bench::SampleThreads(yardstick.Pid());
+        const bench::ThreadSample w1 = bench::SampleThreads(window.Pid());
+        if (b1.empty() || w1.empty()) {
             std::fprintf(stderr, "bench_idle_cpu: a program ended\n");
             return 1;
         }
-        bares.push_back(Percent(b1 - b0, seconds));
-        windows.push_back(Percent(w1 - w0, seconds));
+        const bench::ThreadUseDelta bare = bench::Difference(b0, b1);
+        const bench::ThreadUseDelta used = bench::Difference(w0, w1);
+        bares.push_back(Percent(bare.ns, seconds));
+        windows.push_back(Percent(used.ns, seconds));
         bench::PrintRow({std::to_string(run + 1), bench::Fixed(bares.back(), 3),
                          bench::Fixed(windows.back(), 3),
-                         bench::Fixed(static_cast<double>(s1 - s0) / seconds, 1)});
+                         bench::Fixed(static_cast<double>(used.switches) / seconds, 1),
+                         std::to_string(used.ended)});
     }
     const double percent = bench::Median(windows);
     bench::PrintRow({"median", bench::Fixed(bench::Median(bares), 3), bench::Fixed(percent, 3)});

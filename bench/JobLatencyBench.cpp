@@ -40,15 +40,7 @@ class NoView final : public app::DeviceView {
   public:
     void ShowConnectionState(const app::ConnectionDisplay&) override {}
     void SetBatteryInfo(int, int) override {}
-    void ShowProfileList(const store::ProfileListState&) override {}
-    void RefreshKeyPage(bool) override {}
-    void RefreshMacroList() override {}
-    void RefreshPerformancePage() override {}
     void ShowFirmwareVersion(const std::u16string&) override {}
-    void SelectDpiStage(int) override {}
-    void CheckReportRate(int) override {}
-    void SelectLightMode(int) override {}
-    void HideMacroEditing() override {}
     void EndWaitDialog(int) override {}
     void DeviceSynced(int) override {}
 };

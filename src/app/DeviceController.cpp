@@ -251,6 +251,12 @@ void DeviceController::WorkerStep() {
     }
 }
 
+void DeviceController::ReadWaitingNotifications() {
+    if (m_connected.load()) {
+        m_poller.ReadWaiting(CurrentProfile());
+    }
+}
+
 void DeviceController::RecordOutcome(int code) {
     std::lock_guard lock(m_outcomeMutex);
     m_lastOutcome = JobOutcome{code, m_jobResult.load()};

@@ -85,6 +85,10 @@ class DeviceController : public CThreadBasic {
     void SetJobObserver(std::function<void(int code)> observer) {
         m_jobObserver = std::move(observer);
     }
+    // Reads what the mouse has sent by itself and not yet been read, without waiting (the
+    // command line, which does not idle between jobs, looks once before its command). Jobs the
+    // reports ask for are queued.
+    void ReadWaitingNotifications();
     NotificationPoller& Poller() { return m_poller; }
 
     // How the last job taken off the queue ended; nothing before the first one. Any thread.

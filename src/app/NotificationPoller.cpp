@@ -67,6 +67,30 @@ void NotificationPoller::PollNotification(int currentProfile, const GiveWay& giv
                        currentProfile);
 }
 
+int NotificationPoller::ReadWaiting(int currentProfile) {
+    const std::shared_ptr<platform::HidDevice> device = m_manager.ActiveConnection();
+    if (!device) {
+        return 0;
+    }
+    // A raised signal ends a read at once; nobody else waits on it while the caller reads here.
+    m_queue.WakeUp().Lower();
+    std::array<uint8_t, 65> buffer{};
+    int count = 0;
+    while (count < kMaxWaitingReports) {
+        buffer.fill(0);
+        const int received = m_manager.ReadOrWake(
+            device.get(), std::span<uint8_t>(buffer.data(), protocol::kNotificationSize), 0,
+            m_queue.WakeUp());
+        if (received <= 0) {
+            break;
+        }
+        ++count;
+        HandleNotification(std::span<const uint8_t>(buffer.data(), static_cast<size_t>(received)),
+                           currentProfile);
+    }
+    return count;
+}
+
 void NotificationPoller::HandleNotification(std::span<const uint8_t> report, int currentProfile) {
     // A short report reads as zeros past its end, as in a cleared buffer.
     std::array<uint8_t, protocol::kNotificationSize> n{};

@@ -34,6 +34,13 @@ class NotificationPoller {
     // 200 ms ago, otherwise reads at most one report and handles it.
     void PollNotification(int currentProfile, const GiveWay& giveWay);
 
+    // Reads and handles the reports the mouse has sent already, without waiting for more, at
+    // most kMaxWaitingReports of them (a mouse that never stops talking cannot hold the caller).
+    // For a program that does not idle between jobs: the command line looks once, before its
+    // command, at what the mouse said by itself. Returns the number of reports read.
+    static constexpr int kMaxWaitingReports = 64;
+    int ReadWaiting(int currentProfile);
+
     // Handles one report as read (at most 21 bytes count). Exposed for tests.
     void HandleNotification(std::span<const uint8_t> report, int currentProfile);
 

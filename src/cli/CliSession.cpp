@@ -31,6 +31,10 @@ bool CliSession::Start(std::string& error) {
         return false;
     }
     m_controller->RefreshProfileList();
+    // What the mouse changed by itself since it was last read (a DPI stage or light mode set
+    // with its own buttons) reaches the store before the command looks at it.
+    m_controller->ReadWaitingNotifications();
+    RunQueuedJobs();
     return true;
 }
 

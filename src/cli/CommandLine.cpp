@@ -32,7 +32,8 @@ const char kDescription[] =
     "and reach the mouse with upload.";
 
 const char kFooter[] =
-    "Without a mouse, --simulate uses a virtual one; --sim-state FILE keeps it between runs.\n"
+    "Without a mouse, --simulate uses a virtual one; --sim-state FILE keeps it between runs,\n"
+    "--sim-fault and --sim-notify make it misbehave or report a change of its own.\n"
     "Exit status: 0 done, 1 the command could not do its work, 2 wrong command line.";
 
 void PrintError(std::ostream& err, const std::string& message) {

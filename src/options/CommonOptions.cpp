@@ -48,9 +48,8 @@ CommonOptionSet::CommonOptionSet(CLI::App& parser, std::string program) {
                 ->check(
                     [&setting](const std::string& value) { return setting.apply(value, nullptr); },
                     "", "");
-        if (!setting.repeatable) {
-            option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-        }
+        option->multi_option_policy(setting.repeatable ? CLI::MultiOptionPolicy::TakeAll
+                                                       : CLI::MultiOptionPolicy::TakeLast);
     }
     parser
         .add_option("--trace", m_traceFile,

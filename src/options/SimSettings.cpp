@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 
+#include "sim/SimFaults.h"
 #include "sim/VirtualBus.h"
 
 namespace options {
@@ -38,6 +39,32 @@ std::string ApplyLatency(std::string_view value, sim::VirtualBus* bus) {
     return {};
 }
 
+// A fault counts from the start of the run: the program's own first exchanges (its start-up
+// reads the mouse) use it up like any later one.
+std::string ApplyFault(std::string_view value, sim::VirtualBus* bus) {
+    sim::SimFaults faults = bus ? bus->Faults() : sim::SimFaults{};
+    std::string error;
+    if (!sim::AddSimFault(value, faults, error)) {
+        return error;
+    }
+    if (bus) {
+        bus->SetFaults(std::move(faults));
+    }
+    return {};
+}
+
+std::string ApplyNotification(std::string_view value, sim::VirtualBus* bus) {
+    std::vector<uint8_t> report;
+    std::string error;
+    if (!sim::ParseHexReport(value, report, error)) {
+        return error;
+    }
+    if (bus) {
+        bus->SendWhenIdle(std::move(report));
+    }
+    return {};
+}
+
 }  // namespace
 
 const std::vector<SimSetting>& SimSettings() {
@@ -45,6 +72,17 @@ const std::vector<SimSetting>& SimSettings() {
         {"--sim-latency", "MS",
          "The virtual mouse answers each request this many milliseconds late", &ApplyLatency,
          false},
+        {"--sim-fault", "KIND[=N]",
+         "The virtual mouse misbehaves, counted from the start of the run (repeatable): "
+         "no-reply[=N|always] leaves the next N requests unanswered, corrupt-reply[=N] damages "
+         "the next N replies, fail-write[=N|always] fails the next N writes, unplug-after=N "
+         "unplugs the mouse right after the Nth write; N is 1 when not given",
+         &ApplyFault, true},
+        {"--sim-notify", "HEX",
+         "The virtual mouse sends this report by itself (hexadecimal bytes, e.g. \"AA FA 00 00 "
+         "00 00 00 00 10 02 01\"), once the program listens between its jobs; repeatable, sent "
+         "in order",
+         &ApplyNotification, true},
     };
     return settings;
 }

@@ -307,6 +307,11 @@ VirtualNode* VirtualBus::TrafficNodeLocked() {
     return nullptr;
 }
 
+void VirtualBus::SendWhenIdle(std::vector<uint8_t> report) {
+    std::lock_guard lock(m_mutex);
+    m_idleReports.push_back(std::move(report));
+}
+
 bool VirtualBus::QueueInputReport(const std::string& path, std::vector<uint8_t> report) {
     std::lock_guard lock(m_mutex);
     VirtualNode* node = FindLocked(path);
@@ -570,6 +575,10 @@ int VirtualBus::ReadOrWake(int number, uint64_t generation, std::span<uint8_t> b
             return -1;
         }
         const uint64_t now = Now();
+        if (!m_idleReports.empty() && node->input.empty() && node == TrafficNodeLocked()) {
+            PushInputLocked(*node, PendingReport{now, std::move(m_idleReports.front())});
+            m_idleReports.pop_front();
+        }
         if (!node->input.empty() && node->input.front().availableAt <= now) {
             std::vector<uint8_t> report = std::move(node->input.front().bytes);
             node->input.pop_front();

@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <span>
@@ -77,6 +78,11 @@ class VirtualBus {
     bool QueueNotification(uint8_t event, uint8_t value1, uint8_t value2);
     // Any report the mouse sends by itself, as it is, on the node that carries traffic.
     bool QueueNotificationReport(std::vector<uint8_t> report);
+    // A report the mouse sends by itself once the program listens between its jobs: one such
+    // report becomes readable at each wakeable read that finds nothing waiting, in the order
+    // given. A report sent at once could be passed over by an exchange under way (replies are
+    // read past notifications), so one the program should see waits for it to listen.
+    void SendWhenIdle(std::vector<uint8_t> report);
     // Any input report on a node, readable at once.
     bool QueueInputReport(const std::string& path, std::vector<uint8_t> report);
 
@@ -143,6 +149,7 @@ class VirtualBus {
     uint64_t m_inputSerial = 0;  // counts reports queued and unplugs, for waiting readers
     std::vector<IoRecord> m_log;
     PlugListener m_listener;
+    std::deque<std::vector<uint8_t>> m_idleReports;  // SendWhenIdle, not yet sent
 };
 
 }  // namespace sim

@@ -2,12 +2,19 @@
 // virtual mouse, with the first read of the mouse in the protocol trace.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QImage>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/Folders.h"
+#include "platform/SingleInstance.h"
 #include "support/ChildProcess.h"
 #include "support/TempHome.h"
 
@@ -32,6 +39,82 @@ ProgramRun Varneth(const std::vector<std::string>& arguments) {
     run.status = testing_support::ChildProcess::Run("/bin/sh", shell, &run.out);
     run.err = testing_support::ReadFile(errFile);
     return run;
+}
+
+// Twenty windows started at once on one runtime folder: exactly one keeps running, every other
+// start ends with status 0. Once that one is killed like a crash, the next start runs and its
+// window takes requests.
+TEST(Program, TwentyStartsAtOnceLeaveOneWindowAndAStartAfterItsDeathRuns) {
+    const std::string home = testing_support::MakeTempFolder("storm-home");
+    const std::string runtime = testing_support::MakeTempFolder("storm-runtime");
+    ASSERT_EQ(chmod(runtime.c_str(), 0700), 0);
+    const std::vector<std::string> shell = {
+        "-c",
+        "HOME=\"$1\" XDG_CONFIG_HOME=\"$1/.config\" XDG_DOCUMENTS_DIR=\"$1/Documents\" "
+        "XDG_DATA_HOME=\"$1/.local/share\" XDG_RUNTIME_DIR=\"$2\" QT_QPA_PLATFORM=offscreen "
+        "VARNETH_TRACE= exec \"$3\" --simulate 2>/dev/null",
+        "sh",
+        home,
+        runtime,
+        std::string(VARNETH_BIN_DIR) + "/varneth"};
+    const auto start = [&shell] {
+        auto window = std::make_unique<testing_support::ChildProcess>();
+        EXPECT_TRUE(window->Start("/bin/sh", shell));
+        return window;
+    };
+    // The test asks the running window itself, through the same runtime folder.
+    const char* oldRuntime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string keptRuntime = oldRuntime ? oldRuntime : "";
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    const auto windowAnswers = [] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!platform::SingleInstance::ActivateRunning()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return true;
+    };
+
+    constexpr int kStarts = 20;
+    std::vector<std::unique_ptr<testing_support::ChildProcess>> windows;
+    for (int i = 0; i < kStarts; ++i) {
+        windows.push_back(start());
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    int ended = 0;
+    while (ended < kStarts - 1 && std::chrono::steady_clock::now() < deadline) {
+        ended = 0;
+        for (auto& window : windows) {
+            ended += window->Ended().has_value() ? 1 : 0;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_EQ(ended, kStarts - 1) << "every start but one ends";
+    int running = -1;
+    for (int i = 0; i < kStarts; ++i) {
+        if (const std::optional<int> status = windows[i]->Ended()) {
+            EXPECT_EQ(*status, 0) << "start " << i;
+        } else {
+            running = i;
+        }
+    }
+    ASSERT_NE(running, -1);
+    EXPECT_TRUE(windowAnswers()) << "the one left is the window";
+    EXPECT_FALSE(windows[running]->Ended().has_value());
+
+    windows[running].reset();  // killed
+    auto next = start();
+    EXPECT_TRUE(windowAnswers()) << "a start after the kill runs its window";
+    EXPECT_FALSE(next->Ended().has_value());
+    next.reset();
+
+    if (oldRuntime) {
+        setenv("XDG_RUNTIME_DIR", keptRuntime.c_str(), 1);
+    } else {
+        unsetenv("XDG_RUNTIME_DIR");
+    }
 }
 
 TEST(Program, WrongCommandLinesSayWhatIsWrong) {

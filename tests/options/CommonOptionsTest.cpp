@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <CLI/CLI.hpp>
+#include <array>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -10,6 +12,7 @@
 
 #include "options/CommonOptions.h"
 #include "sim/VirtualBus.h"
+#include "sim/VirtualHidBackend.h"
 
 namespace {
 
@@ -111,6 +114,12 @@ TEST(CommonOptions, WrongValuesAreRefusedWhileReading) {
         {{"--simulate", "--sim-latency", "5ms", "status"}, "5ms is not a latency"},
         {{"--simulate", "--sim-latency"}, "--sim-latency"},
         {{"--trace"}, "--trace"},
+        {{"--sim-fault", "no-reply", "status"}, "requires --simulate"},
+        {{"--simulate", "--sim-fault", "hiccup", "status"}, "unknown fault \"hiccup\""},
+        {{"--simulate", "--sim-fault", "unplug-after", "status"}, "needs a count"},
+        {{"--simulate", "--sim-fault", "fail-write=0", "status"}, "not a count"},
+        {{"--simulate", "--sim-notify", "AA FZ", "status"}, "not hexadecimal"},
+        {{"--simulate", "--sim-notify", std::string(130, 'a'), "status"}, "at most 64 bytes"},
         // A word after --simulate that is not a kind stays a word of its own.
         {{"--simulate", "usb", "status"}, "usb"},
     };
@@ -129,6 +138,38 @@ TEST(CommonOptions, LatencyLimitsAreTaken) {
         EXPECT_EQ(options::ApplySimSettings(parsed.values.simSettings, bus), "");
         EXPECT_EQ(bus.Faults().latencyMs, std::stoul(value));
     }
+}
+
+// Faults add up and notifications keep their order, whichever options come between them.
+TEST(CommonOptions, FaultsAndNotificationsAreRepeatableAndReachTheMouse) {
+    const Parsed parsed =
+        ParseWithCommands({"--simulate", "--sim-fault", "fail-write=3", "--sim-notify",
+                           "AA FA 00 00 00 00 00 00 11 02", "status", "--sim-fault",
+                           "no-reply=always", "--sim-notify", "aafa:00-00000000001005"});
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    ASSERT_EQ(parsed.values.simSettings.size(), 4u);
+
+    sim::VirtualHidBackend backend(sim::SimMode::Wired);
+    ASSERT_EQ(options::ApplySimSettings(parsed.values.simSettings, backend.Bus()), "");
+    EXPECT_EQ(backend.Bus().Faults().failWrites, 3);
+    EXPECT_EQ(backend.Bus().Faults().dropReplies, -1);
+
+    // The mouse sends them while the program listens between jobs, in the order given.
+    std::shared_ptr<platform::HidDevice> device;
+    for (const platform::HidDeviceInfo& info : backend.Enumerate().devices) {
+        if (info.usagePage == 0xFF01) {
+            device = backend.Open(info.path).device;
+        }
+    }
+    ASSERT_TRUE(device);
+    platform::WakeSignal wake;
+    std::array<uint8_t, 21> report{};
+    for (const uint8_t event : {0x11, 0x10}) {
+        report.fill(0);
+        ASSERT_EQ(device->ReadOrWake(report, 0, wake), 10);
+        EXPECT_EQ(report[8], event);
+    }
+    EXPECT_EQ(device->ReadOrWake(report, 0, wake), 0) << "each is sent once";
 }
 
 // Words after "--" are never options, so a file called "receiver" can follow it.

@@ -381,6 +381,28 @@ TEST_F(VirtualBusTest, RawNotificationReportsArriveAsSent) {
     EXPECT_FALSE(backend.Bus().QueueNotificationReport({0xAA}));
 }
 
+// A report sent "when idle" waits for the program to listen between jobs (a wakeable read): an
+// exchange's plain reads never see it, so it cannot be passed over as a stray notification.
+// Each idle read that finds nothing waiting lets the next one go.
+TEST_F(VirtualBusTest, ReportsSentWhenIdleWaitForAnIdleReadOneAtATime) {
+    VirtualHidBackend backend(SimMode::Wired);
+    auto device = OpenCommandNode(backend);
+    backend.Bus().SendWhenIdle({0xAA, 0xFA, 0x01});
+    backend.Bus().SendWhenIdle({0xAA, 0xFA, 0x02});
+    std::array<uint8_t, 21> report{};
+    EXPECT_EQ(device->Read(report, 0), 0) << "a plain read does not take it";
+    ASSERT_EQ(device->Write(Command(0x30, 0xA5, 0x2E, 0)), 65);
+    platform::WakeSignal wake;
+    ASSERT_EQ(device->ReadOrWake(report, 0, wake), 21) << "a reply already waiting comes first";
+    EXPECT_EQ(report[1], 0x30);
+    for (const uint8_t mark : {0x01, 0x02}) {
+        report.fill(0);
+        ASSERT_EQ(device->ReadOrWake(report, 0, wake), 3);
+        EXPECT_EQ(report[2], mark);
+    }
+    EXPECT_EQ(device->ReadOrWake(report, 0, wake), 0);
+}
+
 TEST_F(VirtualBusTest, FeatureTextDependsOnTheTarget) {
     VirtualHidBackend backend(SimMode::Receiver);
     auto device = OpenCommandNode(backend);

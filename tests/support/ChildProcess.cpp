@@ -111,6 +111,17 @@ int ChildProcess::Wait(std::chrono::milliseconds timeout) {
     }
 }
 
+std::optional<int> ChildProcess::Ended() {
+    if (m_pid > 0) {
+        int status = 0;
+        if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+            m_pid = -1;
+            m_ended = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+    }
+    return m_ended;
+}
+
 int ChildProcess::Run(const std::string& path, const std::vector<std::string>& arguments,
                       std::string* output, std::chrono::milliseconds timeout) {
     ChildProcess child;

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ class ChildProcess {
     // killed) or ended by a signal.
     int Wait(std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
+    // Whether it has ended, without waiting: its exit status (-1 after a signal) once it has,
+    // nothing while it runs.
+    std::optional<int> Ended();
+
     // Runs a program to its end and returns its exit status and output.
     static int Run(const std::string& path, const std::vector<std::string>& arguments,
                    std::string* output = nullptr,
@@ -39,6 +44,7 @@ class ChildProcess {
     int m_in = -1;
     int m_out = -1;
     std::string m_buffer;
+    std::optional<int> m_ended;
 };
 
 }  // namespace testing_support
