@@ -245,6 +245,10 @@ void DeviceController::WorkerStep() {
     }
     RunJob(*code);
     RecordOutcome(*code);
+    // Told after the job's end of its wait dialog, where a success would be confirmed.
+    if (const JobOutcome outcome{*code, m_jobResult.load()}; !outcome.Succeeded()) {
+        m_view.JobFailed(outcome);
+    }
 }
 
 void DeviceController::ReadWaitingNotifications() {
@@ -284,7 +288,9 @@ void DeviceController::RunJob(int code) {
         case JOB_UPLOAD_PROFILE:
             m_jobResult = protocol::UploadProfile(m_manager, m_database, profile);
             AfterJob(code);
-            m_view.DeviceSynced(static_cast<int>(kSyncedAfterUpload));
+            if (m_jobResult.load() == protocol::JobResult::Done) {
+                m_view.DeviceSynced(static_cast<int>(kSyncedAfterUpload));
+            }
             return;
         case JOB_READ_DEVICE:
             ReadDeviceStateAndShowBattery();
@@ -305,7 +311,9 @@ void DeviceController::RunJob(int code) {
             m_jobResult = protocol::ResetProfileOnDevice(m_manager, m_database, profile);
             RestorePointerDefaults();
             AfterJob(code);
-            m_view.DeviceSynced(static_cast<int>(kSyncedAfterReset));
+            if (m_jobResult.load() == protocol::JobResult::Done) {
+                m_view.DeviceSynced(static_cast<int>(kSyncedAfterReset));
+            }
             return;
         case JOB_FACTORY_RESET: {
             RefreshProfileList();

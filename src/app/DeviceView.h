@@ -7,6 +7,8 @@
 
 namespace app {
 
+struct JobOutcome;
+
 // Language texts shown when a supported mouse is there but this user may not open it.
 inline constexpr int kTextNoAccess = 58;        // status indicator: no access
 inline constexpr int kTextNoAccessAdvice = 59;  // banner: install the udev rules, then re-plug
@@ -45,8 +47,14 @@ class DeviceView {
     // for that job, if any. A wait dialog recorded for another job stays, so a job queued
     // earlier never ends the dialog of a later one. A view without wait dialogs ignores it.
     virtual void EndWaitDialog(int code) { (void)code; }
-    // Posted after an upload (1) or a profile reset (2): the confirmation message box.
+    // Posted after an upload (1) or a profile reset (2) that did all its work: the confirmation
+    // message box.
     virtual void DeviceSynced(int lParam) = 0;
+    // A job the worker ran ended without doing its work (`outcome` says which job and why),
+    // after the end of its wait dialog and in place of any confirmation. A job dropped because
+    // no mouse was connected is not reported here. The view decides which failures it shows; a
+    // view that tells nobody ignores it.
+    virtual void JobFailed(const JobOutcome& outcome) { (void)outcome; }
     // The store was written: `what` says what changed (profiles, buttons, macros, performance
     // values, a setting the mouse changed, the whole store after a factory reset). A view without
     // pages ignores it.

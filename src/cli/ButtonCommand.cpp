@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "base/Utf.h"
+#include "cli/CliFailures.h"
 #include "cli/CliSession.h"
 #include "cli/CliText.h"
 #include "protocol/KeyTables.h"
@@ -138,7 +139,11 @@ CommandResult ButtonCommand::Run(CliSession& session) {
     if (keyCode == kLeftButton) {
         // The key page offers the left button's list only while the left-button lock is off.
         std::u16string lock;
-        database.GetConfigValue(profile, store::config_key::kLeftButtonLock, lock);
+        if (database.GetConfigValueChecked(profile, store::config_key::kLeftButtonLock, lock) ==
+            store::ReadStatus::Failed) {
+            return CommandResult::Failed("cannot read leftbtn_lock: " + StoreReadProblem(database) +
+                                         "; nothing was changed");
+        }
         if (lock != u"0") {
             return CommandResult::Failed(
                 "button 1 is locked while leftbtn_lock is on; run 'varneth-cli set leftbtn_lock "
@@ -177,7 +182,14 @@ CommandResult ButtonCommand::Run(CliSession& session) {
         case Kind::Macro: {
             int id = 0;
             store::MacroInfo macro;
-            if (!ParseCount(argument, id) || !database.GetMacro(id, macro)) {
+            const store::ReadStatus found = ParseCount(argument, id)
+                                                ? database.GetMacroChecked(id, macro)
+                                                : store::ReadStatus::Missing;
+            if (found == store::ReadStatus::Failed) {
+                return CommandResult::Failed("cannot read macro " + argument + ": " +
+                                             StoreReadProblem(database) + "; nothing was changed");
+            }
+            if (found == store::ReadStatus::Missing) {
                 return CommandResult::Failed("there is no macro " + argument +
                                              " (see: varneth-cli macro list)");
             }
@@ -197,7 +209,8 @@ CommandResult ButtonCommand::Run(CliSession& session) {
         }
     }
     if (database.SaveKeyMapping(mapping) == 0) {
-        return CommandResult::Failed("the settings database refused the assignment");
+        return CommandResult::Failed("cannot store the function of button " +
+                                     std::to_string(m_button) + ": " + StoreWriteProblem(database));
     }
     const std::string shown = Utf8(KeyAssignment::ShownText(mapping));
     return CommandResult::Done("profile " + std::to_string(profile) + ", button " +

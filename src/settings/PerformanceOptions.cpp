@@ -97,9 +97,13 @@ void PerformanceOptions::ScrollDirectionChosen(int checkedId) {
                                        checkedId == kScrollStandard ? 0 : 1);
 }
 
-void PerformanceOptions::LightModeChosen(int mode) {
-    m_services.Database().SetConfigInt(m_services.CurrentProfile(), key::kLightMode, mode);
+bool PerformanceOptions::LightModeChosen(int mode) {
+    // The job sends the stored mode: one the store did not take would only send the old one.
+    if (!m_services.Database().SetConfigInt(m_services.CurrentProfile(), key::kLightMode, mode)) {
+        return false;
+    }
     m_services.SendLightMode();
+    return true;
 }
 
 PerformanceConfiguration PerformanceOptions::ReadConfiguration(float scale) {

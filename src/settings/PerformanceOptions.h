@@ -111,7 +111,8 @@ class PerformanceOptions {
     // for 141 and "1" otherwise.
     void ScrollDirectionChosen(int checkedId);
     // A light mode (the chosen item's data) was chosen: stores it and sends it to the mouse.
-    void LightModeChosen(int mode);
+    // False when the store refused it: nothing is sent, and the page shows the stored mode.
+    bool LightModeChosen(int mode);
 
     // Reads the configuration of the current profile in one hold of the store.
     PerformanceConfiguration ReadConfiguration(float scale);

@@ -27,6 +27,7 @@
 #include "platform/SettingsKey.h"
 #include "platform/SingleInstance.h"
 #include "views/CUIMessageBox.h"
+#include "views/FailureTexts.h"
 #include "views/KeyPage.h"
 #include "views/MacroPage.h"
 #include "views/MainWindowDevice.h"
@@ -77,6 +78,9 @@ const pages::FileFilter kProfileExportFilter{QStringLiteral("Profile (*.xml)"),
                                              QStringLiteral("*.xml")};
 const pages::FileFilter kProfileImportFilter{QStringLiteral("MouseKey (*.xml)"),
                                              QStringLiteral("*.xml")};
+// Captions of the profile file failures: the profile bar's buttons.
+constexpr int kProfileImportCaption = 113;
+constexpr int kProfileExportCaption = 114;
 constexpr uint32_t kBatteryTextColor = 0xFF3E556D;
 
 // The tab strip, in strip order: item identifier, caption text, icon, page container.
@@ -202,9 +206,10 @@ void DeviceMainDlg::OnInitDialog() {
             }
         });
     }
-    // Catalogue, database, hot-plug notices, first refresh, first job, worker.
-    if (m_device) {
-        m_device->Start(*this);
+    // Catalogue, database, hot-plug notices, first refresh, first job, worker. Without a
+    // usable settings database the device side does not start: nothing could be shown or sent.
+    if (m_device && !m_device->Start(*this)) {
+        OnStoreUnusable();
     }
 }
 
@@ -320,7 +325,11 @@ void DeviceMainDlg::BindFrame(pages::ControlRouter& router) {
             if (Services().ShowMessageBox(200, 201, CUIMessageBox::kStyleOkCancel) == kEndCancel) {
                 return;
             }
-            OnRestoreDefaults();
+            // Defaults the store refused are not sent: the mouse keeps what the store holds.
+            if (!OnRestoreDefaults()) {
+                ShowJobFailure({app::JOB_RESET_PROFILE, protocol::JobResult::StoreUnwritable});
+                return;
+            }
             Services().QueueJob(app::JOB_RESET_PROFILE, pages::JobWait::kWithWaitDialog);
         }));
     router.Bind(kImportProfile, OnClick([this] { OnImportProfile(); }));
@@ -515,14 +524,37 @@ void DeviceMainDlg::SetFirmwareVersion(const QString& text) {
     NotifyStoreChanged(app::StoreChange::kFirmware);
 }
 
-void DeviceMainDlg::OnRestoreDefaults() {
-    if (m_device) {
-        m_device->RestoreProfileDefaults(*this);
-    }
+bool DeviceMainDlg::OnRestoreDefaults() {
+    return !m_device || m_device->RestoreProfileDefaults(*this);
 }
 
 int DeviceMainDlg::ShowMessageBox(int messageKey, int captionKey, int style) {
     return CUIMessageBox::Show(this, Text(messageKey), Text(captionKey), style);
+}
+
+int DeviceMainDlg::ShowMessageLines(const pages::MessageTexts& texts, const QString& path) {
+    return CUIMessageBox::Show(this, views::MessageText(texts, path), Text(texts.caption),
+                               CUIMessageBox::kStyleOk);
+}
+
+void DeviceMainDlg::ShowJobFailure(const app::JobOutcome& outcome) {
+    base::LogLine("device job " + std::to_string(outcome.code) + " failed (result " +
+                  std::to_string(static_cast<int>(outcome.result)) + ")");
+    if (const std::optional<views::MessageTexts> texts = views::JobFailureTexts(outcome)) {
+        Services().ShowMessageLines(*texts);
+    }
+}
+
+void DeviceMainDlg::OnStoreUnusable() {
+    const store::ProfileDatabase& database = m_device->Database();
+    const std::string path = database.DatabasePath();
+    base::LogLine("the settings database " + path + " cannot be used; it was left as it is");
+    if (const std::optional<views::MessageTexts> texts =
+            views::DatabaseProblemTexts(database.State())) {
+        Services().ShowMessageLines(*texts, QString::fromUtf8(path));
+    }
+    SetExitStatus(1);
+    ExitProgram();
 }
 
 void DeviceMainDlg::ExitProgram() {
@@ -538,7 +570,7 @@ void DeviceMainDlg::ExitProgram() {
         m_processEnd();
         return;
     }
-    std::_Exit(0);
+    std::_Exit(m_exitStatus);
 }
 
 void DeviceMainDlg::SetTrayIcon(std::unique_ptr<views::TrayIcon> icon) {
@@ -604,7 +636,11 @@ bool DeviceMainDlg::FactoryReset() {
     if (!m_device) {
         return false;
     }
-    app::FactoryReset(m_device->Controller(), m_device->Catalogue(), m_device->Database());
+    if (!app::FactoryReset(m_device->Controller(), m_device->Catalogue(), m_device->Database())) {
+        // The store could not be emptied: it is as it was, and nothing was queued.
+        ShowJobFailure({app::JOB_FACTORY_RESET, protocol::JobResult::StoreUnwritable});
+        return false;
+    }
     return true;
 }
 
@@ -616,9 +652,19 @@ void DeviceMainDlg::OnExportProfile() {
     }
     store::ProfileDatabase& database = services.Store();
     const int profile = services.CurrentProfile();
-    if (!exchange::ExportProfile(database, profile, exchange::ProfileTitle(database, profile),
-                                 QFile::encodeName(path).toStdString())) {
-        base::LogLine("profile export: cannot write " + path.toStdString());
+    switch (exchange::ExportProfileChecked(database, profile,
+                                           exchange::ProfileTitle(database, profile),
+                                           QFile::encodeName(path).toStdString())) {
+        case exchange::ExportStatus::Written:
+            break;
+        case exchange::ExportStatus::WriteFailed:
+            base::LogLine("profile export: cannot write " + path.toStdString());
+            break;
+        case exchange::ExportStatus::StoreUnreadable:
+            base::LogLine("profile export: the store could not be read; nothing was written");
+            services.ShowMessageLines(
+                {kProfileExportCaption, {views::kTextExportFailed, views::kTextStoreUnreadable}});
+            break;
     }
 }
 
@@ -630,6 +676,13 @@ void DeviceMainDlg::OnImportProfile() {
     }
     const exchange::ImportStatus status = exchange::ImportProfile(
         services.Store(), services.CurrentProfile(), QFile::encodeName(path).toStdString());
+    if (status == exchange::ImportStatus::StoreFailed) {
+        base::LogLine("profile import: the store refused " + path.toStdString() +
+                      "; nothing changed");
+        services.ShowMessageLines(
+            {kProfileImportCaption, {views::kTextImportFailed, views::kTextStoreUnwritable}});
+        return;
+    }
     if (status != exchange::ImportStatus::Imported) {
         base::LogLine("profile import: " + path.toStdString() + " was not read; nothing changed");
         return;

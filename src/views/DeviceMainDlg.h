@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/JobOutcome.h"
 #include "app/StoreChange.h"
 #include "views/HomePage.h"
 #include "views/TrayIcon.h"
@@ -135,6 +136,9 @@ class DeviceMainDlg : public PeliskUI::MDialog, public pages::PageServices {
     // How ExitProgram ends the process once the tray icon is gone: by default at once with
     // status 0. Tests note the end instead.
     void SetProcessEnd(std::function<void()> end) { m_processEnd = std::move(end); }
+    // The status the process ends with (0 unless a failure that ends the program set another).
+    void SetExitStatus(int status) { m_exitStatus = status; }
+    int ExitStatus() const { return m_exitStatus; }
 
     // The two face-name settings of the window (TitleFontName, TextFontName below).
     void SetFontNames(const QString& title, const QString& text);
@@ -171,6 +175,11 @@ class DeviceMainDlg : public PeliskUI::MDialog, public pages::PageServices {
     void EndWaitDialogFor(int code);
     bool IsWaitDialogShown() const { return m_waitDialog != nullptr; }
 
+    // A job failed: for the jobs the user started or waits for (apply, read, restore defaults,
+    // factory reset) a message box says what could not be done and why; the failures of the
+    // other jobs stay quiet (logged). UI thread.
+    void ShowJobFailure(const app::JobOutcome& outcome);
+
     // Sets every text of the frame, the tab strip and the pages in the current language, read
     // afresh from its language file: the device-state indicator's font and status, the frame's
     // text rows (i18n::FrameTextRows), every page's rows and the tray icon's tooltip. Then the
@@ -181,6 +190,8 @@ class DeviceMainDlg : public PeliskUI::MDialog, public pages::PageServices {
     bool QueueJob(int code, pages::JobWait wait) override;
     // Shows a message box with language texts and returns its end code.
     int ShowMessageBox(int messageKey, int captionKey, int style) override;
+    int ShowMessageLines(const pages::MessageTexts& texts,
+                         const QString& path = QString()) override;
     // Runs the key-assignment dialog (MouseKeyConfigDlg) over the window.
     int RunKeyDialog(const pages::KeyDialogRequest& request) override;
     store::ProfileDatabase& Store() override;
@@ -229,20 +240,28 @@ class DeviceMainDlg : public PeliskUI::MDialog, public pages::PageServices {
     void OnDestroy() override;
     void OnCloseRequest() override;
 
+    // The settings database cannot be used (the device side did not start): one message names
+    // the file and says why, then the program ends with status 1. The file is not touched.
+    virtual void OnStoreUnusable();
+
     // Hooks of the device side. QueueDeviceJob hands a job code to the worker and returns
     // false when it was not queued (no device side, or no device connected), in which case the
     // window shows no wait dialog.
     virtual bool QueueDeviceJob(int code);
     // Restores the active profile's defaults in the store before JOB_RESET_PROFILE is queued.
-    virtual void OnRestoreDefaults();
+    // False when the store refused them: it is as it was, and nothing may be queued.
+    virtual bool OnRestoreDefaults();
     // Profile import and export (buttons 91 and 92, UM_PROFILE_MENU): a file chosen in the
     // file dialog of the services is read into the current profile, after which the pages
     // show the store again, or the current profile is written to it. A file that is not a
-    // profile file changes nothing; nothing is said either way.
+    // profile file changes nothing, and a file that cannot be written is not written; nothing is
+    // said of those. When the store refuses the import or cannot give the profile to export, a
+    // message box says so.
     virtual void OnImportProfile();
     virtual void OnExportProfile();
     // Ends the program at once (close button, tray menu, exit requests): the tray icon is
-    // taken out, the single-instance channel closed and the process ended.
+    // taken out, the single-instance channel closed and the process ended (with status 0, or
+    // the one SetExitStatus gave).
     virtual void ExitProgram();
 
   private:
@@ -272,6 +291,7 @@ class DeviceMainDlg : public PeliskUI::MDialog, public pages::PageServices {
     bool m_bluetoothNotice = false;
     views::WindowTray m_tray;
     std::function<void()> m_processEnd;
+    int m_exitStatus = 0;
     mutable std::optional<QString> m_softwareVersion;  // read from the catalogue when first asked
     WaitDlg* m_waitDialog = nullptr;
     int m_waitCode = 0;  // the job the shown wait dialog waits for; 0 for any

@@ -15,6 +15,7 @@
 #include "input/CapturedInput.h"
 #include "settings/MacroLibrary.h"
 #include "views/CUIMessageBox.h"
+#include "views/FailureTexts.h"
 #include "views/peliskui/CArea.h"
 #include "views/peliskui/CIconButton.h"
 #include "views/peliskui/CRadioButton.h"
@@ -609,6 +610,12 @@ void MacroPage::ImportMacro() {
             break;
         case MacroLibrary::Outcome::kFull:
             Services().ShowMessageBox(kTextTooManyMacros, kCaptionImport, CUIMessageBox::kStyleOk);
+            return;
+        case MacroLibrary::Outcome::kStoreFailed:
+            // The file was good; the store did not take it.
+            base::LogLine("macro page: the store refused the imported macro " + path.toStdString());
+            Services().ShowMessageBox(views::kTextStoreUnwritable, kCaptionImport,
+                                      CUIMessageBox::kStyleOk);
             return;
         default:
             Services().ShowMessageBox(kTextNotAMacroFile, kCaptionImport, CUIMessageBox::kStyleOk);

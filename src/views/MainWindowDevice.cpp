@@ -35,9 +35,9 @@ MainWindowDevice::~MainWindowDevice() {
     }
 }
 
-void MainWindowDevice::Start(DeviceMainDlg& window) {
+bool MainWindowDevice::Start(DeviceMainDlg& window) {
     if (m_started) {
-        return;
+        return true;
     }
     m_started = true;
     m_view.Bind(window);
@@ -56,7 +56,14 @@ void MainWindowDevice::Start(DeviceMainDlg& window) {
     }
 
     app::StartDeviceSide(m_controller, m_catalogue, m_manager, m_database);
+    if (!store::IsOpenState(m_database.State())) {
+        if (m_options.notices) {
+            m_options.notices->Stop();
+        }
+        return false;
+    }
     m_controller.Start();  // JOB_SYNC_ONCE, then the worker's 30 ms steps
+    return true;
 }
 
 bool MainWindowDevice::Stop() {
@@ -84,11 +91,16 @@ bool MainWindowDevice::QueueJob(int code) {
     return true;
 }
 
-void MainWindowDevice::RestoreProfileDefaults(DeviceMainDlg& window) {
+bool MainWindowDevice::RestoreProfileDefaults(DeviceMainDlg& window) {
     const int profile = m_controller.CurrentProfile();
-    app::RestoreProfileDefaults(m_database, profile, m_controller.ConnectionKind());
+    if (!app::RestoreProfileDefaults(m_database, profile, m_controller.ConnectionKind())) {
+        base::LogLine("restore defaults: the store refused the defaults of profile " +
+                      std::to_string(profile));
+        return false;
+    }
     window.NotifyStoreChanged(app::StoreChange::kButtons | app::StoreChange::kPerformance |
                               app::StoreChange::kProfileDefaults);
+    return true;
 }
 
 void MainWindowDevice::RestorePointerDefaults() {

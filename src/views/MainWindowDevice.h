@@ -57,7 +57,10 @@ class MainWindowDevice {
     // switched on (a notice is acted on only once the window thread runs its loop, after the
     // first refresh), the catalogue is loaded, the model's database selected and the connection
     // refreshed (app::StartDeviceSide), JOB_SYNC_ONCE is queued and the worker started.
-    void Start(DeviceMainDlg& window);
+    // False when the model's settings database cannot be used (store::ProfileDatabase::State()):
+    // the notices are switched off again and no job is queued or run, so the file is never
+    // read for a job nor written.
+    bool Start(DeviceMainDlg& window);
     // Window end: the notices stop, then the worker, waited for up to kStopTimeout. False when
     // a job was still running then; the process must then end without destroying what the
     // worker uses (see WindowProgram.cpp).
@@ -72,8 +75,9 @@ class MainWindowDevice {
     // The store side of the restore-defaults button: the current profile's button assignments
     // are deleted and its configuration reset (report rate 1000 Hz over a cable, else 250 Hz),
     // then the pages are told (buttons and performance values changed, first button selected).
-    // JOB_RESET_PROFILE is queued by the caller.
-    void RestoreProfileDefaults(DeviceMainDlg& window);
+    // JOB_RESET_PROFILE is queued by the caller. False, with the store and the pages as they
+    // were, when the store refused the reset.
+    bool RestoreProfileDefaults(DeviceMainDlg& window);
 
     app::DeviceController& Controller() { return m_controller; }
     const app::DeviceController& Controller() const { return m_controller; }

@@ -215,7 +215,11 @@ void PerformancePage::BindHandlers(pages::ControlRouter& router) {
     }
     router.Bind(kLightMode, pages::OnClick([this] {
                     if (auto* box = Get<MComboBox>(kLightMode); box && box->GetCurSel() >= 0) {
-                        m_options.LightModeChosen(static_cast<int>(box->GetCurData()));
+                        // A mode the store refused does not stay shown as chosen.
+                        if (!m_options.LightModeChosen(static_cast<int>(box->GetCurData()))) {
+                            ShowLightMode(Services().Store().GetConfigInt(
+                                Services().CurrentProfile(), store::config_key::kLightMode));
+                        }
                     }
                 }));
 }

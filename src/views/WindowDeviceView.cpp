@@ -87,4 +87,8 @@ void WindowDeviceView::DeviceSynced(int lParam) {
     });
 }
 
+void WindowDeviceView::JobFailed(const app::JobOutcome& outcome) {
+    Post([outcome](DeviceMainDlg& window) { window.ShowJobFailure(outcome); });
+}
+
 }  // namespace views

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "app/DeviceView.h"
+#include "app/JobOutcome.h"
 
 class DeviceMainDlg;
 
@@ -39,7 +40,8 @@ class CrossThreadQueue final : public QObject {
 // On the window thread each update lands on the window: the connection state on the frame
 // (status text, tab strip, no-device banner, profile bar, Bluetooth notice), the battery on its
 // indicator, the end of the wait dialog, the confirmation after an upload or a reset as the
-// window message UM_DEVICE_SYNCED, the firmware text on the window, and every store change on
+// window message UM_DEVICE_SYNCED, a job's failure as the window's failure message
+// (DeviceMainDlg::ShowJobFailure), the firmware text on the window, and every store change on
 // the pages (DeviceMainDlg::NotifyStoreChanged), which re-read the store then.
 //
 // Lifetime: make it on the window thread, Bind it to the window before the device side first
@@ -59,6 +61,7 @@ class WindowDeviceView final : public app::DeviceView {
     void ShowFirmwareVersion(const std::u16string& text) override;
     void EndWaitDialog(int code) override;
     void DeviceSynced(int lParam) override;
+    void JobFailed(const app::JobOutcome& outcome) override;
     void OnStoreChanged(app::StoreChanges what) override;
 
     // The charge state the mouse reports while charging, and the one a connection refresh

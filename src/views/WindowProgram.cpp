@@ -74,6 +74,20 @@ bool WaitForFirstSync(MainWindowDevice& device, int limitMs) {
     return true;
 }
 
+// The window of the screenshots. Nobody answers a message box there, so an unusable settings
+// database is only noted, for the program to say so on its error output.
+class ScreenshotWindow final : public DeviceMainDlg {
+  public:
+    ScreenshotWindow() : DeviceMainDlg(nullptr) {}
+    bool StoreUnusable() const { return m_storeUnusable; }
+
+  protected:
+    void OnStoreUnusable() override { m_storeUnusable = true; }
+
+  private:
+    bool m_storeUnusable = false;
+};
+
 // Renders the main window once per tab on Qt's offscreen platform. No single-instance lock is
 // taken, so it works beside a running program. With devices the window first connects to them
 // and reads the mouse, so the pictures show the connected state.
@@ -97,11 +111,17 @@ int RenderScreenshots(int argc, char** argv, const WindowRunOptions& options,
         device = MakeDeviceSide(*devices);
     }
 
-    DeviceMainDlg window(nullptr);
+    ScreenshotWindow window;
     window.SetDeviceSide(device.get());
     window.Create(nullptr, QString::fromUtf8(platform::kProductName), kMainWindowStyle, 0,
                   PeliskUI::MRect{0, 0, 1121, 780});
     window.CenterWindow(nullptr);
+    if (window.StoreUnusable()) {
+        std::fprintf(stderr,
+                     "varneth: the settings database %s cannot be used; it was left as it is\n",
+                     device->Database().DatabasePath().c_str());
+        return 1;
+    }
     if (device && !WaitForFirstSync(*device, 10000)) {
         std::fprintf(stderr, "varneth: the virtual mouse was not read within ten seconds\n");
     }

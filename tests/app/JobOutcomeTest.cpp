@@ -143,4 +143,41 @@ TEST_F(JobOutcomeTest, AReadWhoseValuesCannotBeStoredSaysSo) {
     EXPECT_TRUE(database.GetKeyMapping(1, 1, stored));
 }
 
+// The view hears of a failed job once, after the end of its wait dialog, in place of the
+// confirmation; a job that succeeds is confirmed as before, and a job dropped for want of a
+// mouse is not reported.
+TEST_F(JobOutcomeTest, TheViewIsToldOfAFailureInPlaceOfTheConfirmation) {
+    const auto callsAfter = [&](int code) {
+        view.Clear();
+        Run(code);
+        std::vector<std::string> calls;
+        for (const std::string& call : view.Calls()) {
+            if (call.rfind("end wait", 0) == 0 || call.rfind("synced", 0) == 0 ||
+                call.rfind("failed", 0) == 0) {
+                calls.push_back(call);
+            }
+        }
+        return calls;
+    };
+    EXPECT_EQ(callsAfter(app::JOB_UPLOAD_PROFILE), std::vector<std::string>{"end wait 6"})
+        << "dropped for want of a mouse: not reported";
+    Plug();
+    EXPECT_EQ(callsAfter(app::JOB_UPLOAD_PROFILE),
+              (std::vector<std::string>{"end wait 6", "synced 1"}));
+    EXPECT_EQ(callsAfter(app::JOB_RESET_PROFILE),
+              (std::vector<std::string>{"end wait 15", "synced 2"}));
+
+    sim::SimFaults silent;
+    silent.dropReplies = -1;
+    backend.Bus().SetFaults(silent);
+    const std::string notAcknowledged =
+        std::to_string(static_cast<int>(JobResult::NotAcknowledged));
+    EXPECT_EQ(callsAfter(app::JOB_UPLOAD_PROFILE),
+              (std::vector<std::string>{"end wait 6", "failed 6 " + notAcknowledged}));
+    EXPECT_EQ(callsAfter(app::JOB_RESET_PROFILE),
+              (std::vector<std::string>{"end wait 15", "failed 15 " + notAcknowledged}));
+    EXPECT_EQ(callsAfter(app::JOB_READ_DEVICE),
+              (std::vector<std::string>{"end wait 7", "failed 7 " + notAcknowledged}));
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/DeviceView.h"
+#include "app/JobOutcome.h"
 #include "store/ProfileDatabase.h"
 #include "support/StoreChangeText.h"
 
@@ -48,6 +49,10 @@ class RecordingView : public app::DeviceView {
     }
     void EndWaitDialog(int code) override { Add("end wait " + std::to_string(code)); }
     void DeviceSynced(int lParam) override { Add("synced " + std::to_string(lParam)); }
+    void JobFailed(const app::JobOutcome& outcome) override {
+        Add("failed " + std::to_string(outcome.code) + " " +
+            std::to_string(static_cast<int>(outcome.result)));
+    }
     // The change; for a single setting the mouse changed, with the value the store holds for
     // profile 1 at the moment of the notice (a view re-reads the store then).
     void OnStoreChanged(app::StoreChanges what) override {

@@ -99,6 +99,7 @@ class CliFailuresTest : public CliFixture {
                 {"macro", "new"},
                 {"export-profile", m_work + "/out.xml"},
                 {"set", "dpi_index", "1"},
+                {"button", "2", "forward"},
                 {"import-profile", ProfileFile()},
                 Simulated({"upload"}),
                 Simulated({"read"}),
@@ -188,7 +189,9 @@ TEST_F(CliFailuresTest, ADatabaseAnotherProgramHoldsIsWaitedForThenNamed) {
     ASSERT_TRUE(writer.Held());
     EXPECT_EQ(Cli({"show"}).status, 0);
     for (const std::vector<std::string>& command :
-         {std::vector<std::string>{"set", "dpi_index", "1"}, {"import-profile", ProfileFile()}}) {
+         {std::vector<std::string>{"set", "dpi_index", "1"},
+          {"button", "2", "forward"},
+          {"import-profile", ProfileFile()}}) {
         const CliRun run = Cli(command);
         EXPECT_EQ(run.status, 1) << run;
         EXPECT_NE(run.err.find(path + " is locked by another program; nothing was changed"),
@@ -227,11 +230,9 @@ TEST_F(CliFailuresTest, AReadOnlyDatabaseIsReadButEveryChangeSaysItWasNotMade) {
     EXPECT_NE(shown.out.find("dpi_group0_value = 800"), std::string::npos) << shown;
 
     const std::vector<std::vector<std::string>> changes = {
-        {"set", "dpi_index", "1"},
-        {"import-profile", file},
-        {"macro", "new"},
-        Simulated({"reset", "--yes"}),
-        Simulated({"factory-reset", "--yes"}),
+        {"set", "dpi_index", "1"},     {"button", "2", "forward"},
+        {"import-profile", file},      {"macro", "new"},
+        Simulated({"reset", "--yes"}), Simulated({"factory-reset", "--yes"}),
         Simulated({"read"}),
     };
     for (const std::vector<std::string>& change : changes) {

@@ -7,11 +7,13 @@
 #include <QImage>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/Folders.h"
 #include "platform/SingleInstance.h"
 #include "support/ChildProcess.h"
 #include "support/TempHome.h"
@@ -193,6 +195,24 @@ TEST(Program, ScreenshotsOfTheSimulatedMouse) {
         {"--simulate", "bluetooth", "--trace", quiet, "--screenshot", folder + "/bluetooth"});
     EXPECT_EQ(bluetooth.status, 0) << bluetooth.err;
     EXPECT_EQ(testing_support::ReadFile(quiet), "");
+}
+
+// A settings database the program cannot use: nobody could answer the window's message while
+// the pictures are drawn, so the program names the file on its error output, draws nothing and
+// ends with status 1; the file stays as it was.
+TEST(Program, ScreenshotsWithAnUnusableDatabaseNameItAndTakeNone) {
+    const std::string path = platform::DataFolder() + "db/VarnethM1_data_trq.db";
+    std::filesystem::remove_all(path);
+    ASSERT_TRUE(std::filesystem::create_directories(path)) << "a folder in the file's place";
+    const std::string folder = testing_support::MakeTempFolder("unusable");
+    const ProgramRun run = Varneth({"--simulate", "--screenshot", folder});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("the settings database " + path + " cannot be used"), std::string::npos)
+        << run.err;
+    EXPECT_FALSE(std::filesystem::exists(folder + "/1-home.png"));
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+    EXPECT_TRUE(std::filesystem::is_empty(path));
+    std::filesystem::remove_all(path);
 }
 
 }  // namespace

@@ -107,15 +107,18 @@ class RecordingPage : public MainWindowPage {
 class TestWindow : public DeviceMainDlg {
   public:
     struct Box {
-        int message;
+        int message;  // the first line's text
         int caption;
         int style;
         bool waitDialogShown;     // whether a wait dialog was still recorded when the box came
         bool waitDialogOnScreen;  // whether one was still visible
+        std::vector<int> lines;   // every line's text
+        QString path;             // the file the box names, if any
     };
     std::vector<Box> boxes;
     int answer = PeliskUI::kEndOK;
     std::function<void()> afterBox;  // called when a box has been answered
+    int exits = 0;                   // requests to end the program
 
     TestWindow() : DeviceMainDlg(nullptr) {}
 
@@ -136,24 +139,49 @@ class TestWindow : public DeviceMainDlg {
         control->Click();
     }
 
+    // The message texts of the boxes shown so far, caption first, for comparing with a table.
+    std::vector<std::vector<int>> BoxTexts() const {
+        std::vector<std::vector<int>> texts;
+        for (const Box& box : boxes) {
+            std::vector<int> text{box.caption};
+            text.insert(text.end(), box.lines.begin(), box.lines.end());
+            texts.push_back(text);
+        }
+        return texts;
+    }
+
   protected:
     int ShowMessageBox(int message, int caption, int style) override {
+        Note(caption, style, {message}, QString());
+        return Answer([&] { return DeviceMainDlg::ShowMessageBox(message, caption, style); });
+    }
+    int ShowMessageLines(const pages::MessageTexts& texts, const QString& path) override {
+        Note(texts.caption, 0, texts.lines, path);
+        return Answer([&] { return DeviceMainDlg::ShowMessageLines(texts, path); });
+    }
+    // The close button and exit requests would end the test program.
+    void ExitProgram() override { ++exits; }
+
+  private:
+    void Note(int caption, int style, const std::vector<int>& lines, const QString& path) {
         bool onScreen = false;
         for (QWidget* top : QApplication::topLevelWidgets()) {
             onScreen =
                 onScreen || (top->windowTitle() == QStringLiteral("WaitDlg") && top->isVisible());
         }
-        boxes.push_back({message, caption, style, IsWaitDialogShown(), onScreen});
+        boxes.push_back({lines.empty() ? 0 : lines.front(), caption, style, IsWaitDialogShown(),
+                         onScreen, lines, path});
+    }
+    // Shows the box, answered from a queued call once it is there.
+    int Answer(const std::function<int()>& show) {
         const int button = answer == PeliskUI::kEndOK ? 33 : 34;
         QTimer::singleShot(0, qApp, [button] { ClickInModal(button); });
-        const int result = DeviceMainDlg::ShowMessageBox(message, caption, style);
+        const int result = show();
         if (afterBox) {
             afterBox();
         }
         return result;
     }
-    // The close button and exit requests would end the test program.
-    void ExitProgram() override {}
 };
 
 class WindowFixture : public testing::Test {

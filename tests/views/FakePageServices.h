@@ -35,6 +35,11 @@ class FakePageServices : public pages::PageServices {
         int style;
         bool operator==(const Box&) const = default;
     };
+    struct Lines {
+        pages::MessageTexts texts;
+        QString path;
+        bool operator==(const Lines&) const = default;
+    };
     struct FileDialog {
         std::string kind;  // "open", "save" or "folder"
         pages::FileFilter filter;
@@ -58,7 +63,8 @@ class FakePageServices : public pages::PageServices {
     QString firmware;
     std::vector<Job> jobs;
     std::vector<Box> boxes;
-    std::deque<int> boxAnswers;  // answered in order; kEndOK once empty
+    std::deque<int> boxAnswers;    // answered in order; kEndOK once empty
+    std::vector<Lines> lineBoxes;  // boxes of several lines (answered OK)
     std::vector<pages::KeyDialogRequest> keyDialogs;
     int keyDialogAnswer = PeliskUI::kEndCancel;
     std::vector<FileDialog> fileDialogs;
@@ -102,6 +108,10 @@ class FakePageServices : public pages::PageServices {
         const int answer = boxAnswers.front();
         boxAnswers.pop_front();
         return answer;
+    }
+    int ShowMessageLines(const pages::MessageTexts& texts, const QString& path) override {
+        lineBoxes.push_back({texts, path});
+        return PeliskUI::kEndOK;
     }
     int RunKeyDialog(const pages::KeyDialogRequest& request) override {
         keyDialogs.push_back(request);

@@ -17,8 +17,10 @@
 #include "i18n/LanguageFile.h"
 #include "protocol/ButtonEntry.h"
 #include "support/FakeClock.h"
+#include "support/SqliteLock.h"
 #include "support/TempHome.h"
 #include "views/DeviceMainDlg.h"
+#include "views/FailureTexts.h"
 #include "views/MacroPage.h"
 #include "views/peliskui/CIconButton.h"
 #include "views/peliskui/CRadioButton.h"
@@ -710,6 +712,18 @@ TEST_F(MacroPageTest, MacroFilesAreImportedAndExportedThroughTheDialogs) {
     Click(MacroPage::kImportMacro);
     Click(MacroPage::kExportMacro);
     EXPECT_EQ(services.boxes.size(), 2u);
+
+    // A good file the store does not take (another program holds it) is not blamed on the file.
+    Store().SetBusyTimeout(20);
+    {
+        testing_support::SqliteLock other(Store().DatabasePath(),
+                                          testing_support::SqliteLock::kWrite);
+        ASSERT_TRUE(other.Held());
+        services.fileAnswers = {QString::fromStdString(files[0])};
+        Click(MacroPage::kImportMacro);
+    }
+    EXPECT_EQ(services.boxes.back(), (Box{views::kTextStoreUnwritable, 26, 0}));
+    EXPECT_EQ(Macros()->GetCount(), 2);
 }
 
 TEST_F(MacroPageTest, AStoreRewrittenElsewhereEndsEditingAndRecording) {

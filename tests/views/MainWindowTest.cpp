@@ -72,7 +72,10 @@ class TestMainWindow : public DeviceMainDlg {
         }
         return acceptJobs;
     }
-    void OnRestoreDefaults() override { actions.push_back("restore"); }
+    bool OnRestoreDefaults() override {
+        actions.push_back("restore");
+        return true;
+    }
     void OnImportProfile() override { actions.push_back("import"); }
     void OnExportProfile() override { actions.push_back("export"); }
     int ShowMessageBox(int message, int caption, int style) override {

@@ -13,6 +13,7 @@
 #include "app/DeviceCommand.h"
 #include "i18n/Language.h"
 #include "i18n/LanguageFile.h"
+#include "support/SqliteLock.h"
 #include "views/DeviceMainDlg.h"
 #include "views/PerformancePage.h"
 #include "views/peliskui/CHelpButton.h"
@@ -360,6 +361,17 @@ TEST_F(PerformancePageTest, OptionsAreStoredAndOnlyTheLightModeIsSentAtOnce) {
     EXPECT_EQ(
         services.jobs,
         (std::vector<FakePageServices::Job>{{app::JOB_WRITE_LIGHT, pages::JobWait::kNoWait}}));
+    // A mode the store does not take (another program holds it) is neither sent nor shown.
+    services.Store().SetBusyTimeout(20);
+    {
+        testing_support::SqliteLock other(services.Store().DatabasePath(),
+                                          testing_support::SqliteLock::kWrite);
+        ASSERT_TRUE(other.Held());
+        LightModes()->ChooseItem(1);
+    }
+    EXPECT_EQ(Stored("light_mode"), "4");
+    EXPECT_EQ(LightModes()->GetCurData(), 4);
+    EXPECT_EQ(services.jobs.size(), 1u);
     // Other profiles keep their values.
     EXPECT_EQ(Stored("light_mode", 2), "3");
     EXPECT_EQ(Stored("report_rate", 2), "2");

@@ -19,9 +19,11 @@
 #include "platform/Autostart.h"
 #include "platform/Folders.h"
 #include "platform/SettingsKey.h"
+#include "support/SqliteLock.h"
 #include "support/StoreChangeText.h"
 #include "support/TempHome.h"
 #include "views/DeviceMainDlg.h"
+#include "views/FailureTexts.h"
 #include "views/MainWindowPage.h"
 #include "views/SettingsPage.h"
 #include "views/TrayIcon.h"
@@ -472,6 +474,42 @@ TEST_F(ProfileFiles, NothingChangesForACancelledDialogOrAFileThatIsNotAProfile) 
     window.GetControl(DeviceMainDlg::kExportProfile)->Click();  // cancelled
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2)
         << "nothing was written";
+}
+
+// The store refuses the import (another program keeps it from being written) or cannot give the
+// profile to export (another program keeps it from being read): a box says so, nothing changed
+// and no file was written.
+TEST_F(ProfileFiles, AStoreThatRefusesTheFilesChangeSaysSo) {
+    const QString path = QString::fromStdString(folder + "profile.xml");
+    services.fileAnswers = {path};
+    window.GetControl(DeviceMainDlg::kExportProfile)->Click();
+    ASSERT_TRUE(fs::exists(path.toStdString()));
+    ASSERT_TRUE(services.Store().SetConfigValue(1, "report_rate", u"1"));
+    services.Store().SetBusyTimeout(20);
+    {
+        testing_support::SqliteLock other(services.Store().DatabasePath(),
+                                          testing_support::SqliteLock::kWrite);
+        ASSERT_TRUE(other.Held());
+        services.fileAnswers = {path};
+        window.GetControl(DeviceMainDlg::kImportProfile)->Click();
+    }
+    EXPECT_EQ(Config("report_rate"), u"1");
+    EXPECT_TRUE(services.jobs.empty());
+    const QString second = QString::fromStdString(folder + "second.xml");
+    {
+        testing_support::SqliteLock other(services.Store().DatabasePath(),
+                                          testing_support::SqliteLock::kExclusive);
+        ASSERT_TRUE(other.Held());
+        services.fileAnswers = {second};
+        window.GetControl(DeviceMainDlg::kExportProfile)->Click();
+    }
+    EXPECT_FALSE(fs::exists(second.toStdString()));
+    using Lines = FakePageServices::Lines;
+    EXPECT_EQ(services.lineBoxes,
+              (std::vector<Lines>{
+                  {{113, {views::kTextImportFailed, views::kTextStoreUnwritable}}, QString()},
+                  {{114, {views::kTextExportFailed, views::kTextStoreUnreadable}}, QString()}}));
+    EXPECT_TRUE(services.boxes.empty());
 }
 
 // An import asked for by another process while no mouse is connected still refreshes the pages.

@@ -68,6 +68,14 @@ struct MenuRequest {
     bool operator==(const MenuRequest&) const = default;
 };
 
+// A message box made of language texts: its caption and its lines, each a paragraph of its own.
+struct MessageTexts {
+    int caption = 0;
+    std::vector<int> lines;
+
+    bool operator==(const MessageTexts&) const = default;
+};
+
 // A file dialog's filter: the description shown ("Profile (*.xml)") and the pattern ("*.xml").
 struct FileFilter {
     QString description;
@@ -91,6 +99,13 @@ class PageServices {
     // returns its end code: PeliskUI::kEndOK (1) or kEndCancel (2). Style 0 shows OK only
     // (CUIMessageBox::kStyleOk), style 4 OK and Cancel (kStyleOkCancel).
     virtual int ShowMessageBox(int messageKey, int captionKey, int style) = 0;
+    // Shows a message box with an OK button whose message is made of language texts (modal):
+    // each line a paragraph of its own, `path` (when given) in a paragraph after the first.
+    // Used to say what could not be done and why. Returns its end code.
+    virtual int ShowMessageLines(const MessageTexts& texts, const QString& path = QString()) {
+        (void)path;
+        return ShowMessageBox(texts.lines.empty() ? 0 : texts.lines.front(), texts.caption, 0);
+    }
 
     // ---- Key-assignment dialog -----------------------------------------------------------
     // Runs the key-assignment dialog for `request` (modal); the dialog stores the button's
