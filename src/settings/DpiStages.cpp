@@ -41,27 +41,34 @@ void DpiStages::Show(const State& read) {
     m_shown = read;
 }
 
-void DpiStages::Select(int stage) {
+bool DpiStages::Select(int stage) {
     if (!IsStage(stage)) {
-        return;
+        return true;
     }
     m_shown.selected = stage;
     m_shown.sliderPosition = DpiStageRules::SliderPositionOf(m_shown.values[stage]);
-    m_services.Database().SetConfigInt(m_services.CurrentProfile(), key::kDpiIndex, stage);
+    return Stored(
+        m_services.Database().SetConfigInt(m_services.CurrentProfile(), key::kDpiIndex, stage));
 }
 
-void DpiStages::EditFinished(int stage, int typed) {
+bool DpiStages::EditFinished(int stage, int typed) {
     if (!IsStage(stage)) {
-        return;
+        return true;
     }
     const int value = DpiStageRules::FinishedValue(typed);
     m_shown.selected = stage;
     m_shown.values[stage] = value;
     m_shown.sliderPosition = DpiStageRules::SliderPositionOf(value);
     store::ProfileDatabase& db = m_services.Database();
-    const auto hold = db.Hold();
-    db.SetConfigInt(m_services.CurrentProfile(), key::kDpiIndex, stage);
-    StoreValue(stage, value);
+    const int profile = m_services.CurrentProfile();
+    bool stored = false;
+    {
+        store::ProfileDatabase::Transaction transaction(db);
+        db.SetConfigInt(profile, key::kDpiIndex, stage);
+        db.SetConfigInt(profile, store::DpiValueKey(stage), value);
+        stored = transaction.Commit();
+    }
+    return Stored(stored);
 }
 
 int DpiStages::Editing(int stage, int typed) {
@@ -76,29 +83,33 @@ int DpiStages::Editing(int stage, int typed) {
     return value;
 }
 
-void DpiStages::SliderMoved(int position, bool released) {
+bool DpiStages::SliderMoved(int position, bool released) {
     const int value = DpiStageRules::ValueOfSliderPosition(position);
     m_shown.sliderPosition = value / DpiStageRules::kStep;
     m_shown.values[m_shown.selected] = value;
-    if (released) {
-        StoreValue(m_shown.selected, value);
+    if (!released) {
+        return true;
     }
+    return Stored(m_services.Database().SetConfigInt(m_services.CurrentProfile(),
+                                                     store::DpiValueKey(m_shown.selected), value));
 }
 
-void DpiStages::Step(int direction) {
-    SliderMoved(m_shown.sliderPosition + (direction > 0 ? 1 : -1), true);
+bool DpiStages::Step(int direction) {
+    return SliderMoved(m_shown.sliderPosition + (direction > 0 ? 1 : -1), true);
 }
 
-bool DpiStages::ResetStages() {
+DpiStages::ResetAnswer DpiStages::ResetStages() {
     if (m_services.ShowMessageBox(kResetMessageText, kResetCaptionText, kResetStyle) ==
         kMessageBoxCancel) {
-        return false;
+        return ResetAnswer::kCancelled;
     }
-    // One hold: an upload running meanwhile sends either the old stages or the factory ones.
+    // One transaction: an upload running meanwhile sends either the old stages or the factory
+    // ones, and a store that refuses one write keeps the old stages whole.
     store::ProfileDatabase& db = m_services.Database();
     const int profile = m_services.CurrentProfile();
+    bool stored = false;
     {
-        const auto hold = db.Hold();
+        store::ProfileDatabase::Transaction transaction(db);
         db.SetConfigInt(profile, key::kDpiCount, kFactoryStageCount);
         for (int stage = 0; stage < DpiStageRules::kStageCount; ++stage) {
             db.SetConfigInt(profile, store::DpiValueKey(stage), kFactoryStages[stage].value);
@@ -106,6 +117,10 @@ bool DpiStages::ResetStages() {
                             static_cast<int>(kFactoryStages[stage].colour));
         }
         db.SetConfigInt(profile, key::kDpiIndex, kFactorySelectedStage);
+        stored = transaction.Commit();
+    }
+    if (!Stored(stored)) {
+        return ResetAnswer::kRefused;
     }
     // The tiles show the factory colours at once, like the values, so the page never shows a
     // colour other than the stored one.
@@ -115,12 +130,14 @@ bool DpiStages::ResetStages() {
     }
     m_shown.selected = kFactorySelectedStage;
     m_shown.sliderPosition = DpiStageRules::SliderPositionOf(m_shown.values[m_shown.selected]);
-    return true;
+    return ResetAnswer::kStored;
 }
 
-void DpiStages::StoreValue(int stage, int value) {
-    m_services.Database().SetConfigInt(m_services.CurrentProfile(), store::DpiValueKey(stage),
-                                       value);
+bool DpiStages::Stored(bool stored) {
+    if (!stored) {
+        Show();
+    }
+    return stored;
 }
 
 }  // namespace settings

@@ -27,6 +27,11 @@ constexpr std::array<RateEntry, 4> kRates{{
 // A connection kind of 0 is a cable.
 constexpr int kWired = 0;
 
+// The scroll-direction option a stored "scroll_flag" checks.
+int ScrollButtonOf(const std::u16string& flag) {
+    return flag == u"0" ? PerformanceOptions::kScrollStandard : PerformanceOptions::kScrollReversed;
+}
+
 }  // namespace
 
 int PerformanceOptions::ReportRateCodeOf(int id) {
@@ -70,11 +75,10 @@ ReportRateLayout PerformanceOptions::LayoutReportRates(int connectionKind, float
     return layout;
 }
 
-void PerformanceOptions::ReportRateChosen(int id) {
+bool PerformanceOptions::ReportRateChosen(int id) {
     const int code = ReportRateCodeOf(id);
-    if (code != 0) {
-        m_services.Database().SetConfigInt(m_services.CurrentProfile(), key::kReportRate, code);
-    }
+    return code == 0 ||
+           m_services.Database().SetConfigInt(m_services.CurrentProfile(), key::kReportRate, code);
 }
 
 int PerformanceOptions::ResponseTimeEdited(int typed) {
@@ -92,9 +96,9 @@ int PerformanceOptions::StoreResponseTime(int value) {
     return held;
 }
 
-void PerformanceOptions::ScrollDirectionChosen(int checkedId) {
-    m_services.Database().SetConfigInt(m_services.CurrentProfile(), key::kScrollFlag,
-                                       checkedId == kScrollStandard ? 0 : 1);
+bool PerformanceOptions::ScrollDirectionChosen(int checkedId) {
+    return m_services.Database().SetConfigInt(m_services.CurrentProfile(), key::kScrollFlag,
+                                              checkedId == kScrollStandard ? 0 : 1);
 }
 
 bool PerformanceOptions::LightModeChosen(int mode) {
@@ -104,6 +108,19 @@ bool PerformanceOptions::LightModeChosen(int mode) {
     }
     m_services.SendLightMode();
     return true;
+}
+
+ReportRateLayout PerformanceOptions::StoredReportRates(float scale) {
+    const int connectionKind = m_services.ConnectionKind();
+    const int code =
+        m_services.Database().GetConfigInt(m_services.CurrentProfile(), key::kReportRate);
+    return LayoutReportRates(connectionKind, scale, ReportRateButtonOf(code));
+}
+
+int PerformanceOptions::StoredScrollDirection() {
+    std::u16string scroll;
+    m_services.Database().GetConfigValue(m_services.CurrentProfile(), key::kScrollFlag, scroll);
+    return ScrollButtonOf(scroll);
 }
 
 PerformanceConfiguration PerformanceOptions::ReadConfiguration(float scale) {
@@ -121,7 +138,7 @@ PerformanceConfiguration PerformanceOptions::ReadConfiguration(float scale) {
     config.stages = DpiStages::Read(db, profile);
     std::u16string scroll;
     db.GetConfigValue(profile, key::kScrollFlag, scroll);
-    config.scrollButton = scroll == u"0" ? kScrollStandard : kScrollReversed;
+    config.scrollButton = ScrollButtonOf(scroll);
     std::u16string lock;
     db.GetConfigValue(profile, key::kLeftButtonLock, lock);
     config.leftButtonLocked = lock == u"1";

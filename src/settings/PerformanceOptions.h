@@ -100,19 +100,26 @@ class PerformanceOptions {
     // next one 100 x `scale` pixels further right, and `checkedId` stays checked.
     static ReportRateLayout LayoutReportRates(int connectionKind, float scale, int checkedId);
 
-    // A report-rate button was clicked: stores its code.
-    void ReportRateChosen(int id);
+    // A report-rate button was clicked: stores its code. False when the store refused it (the
+    // page then shows the stored rate again).
+    bool ReportRateChosen(int id);
     // The response time's edit finished with `typed`: answers the stored value, `typed` held
     // to 0...20 (the field is rewritten when it differs).
     int ResponseTimeEdited(int typed);
     // The response time was stepped to `value`: stores it, held to 0...20 like a typed one.
     int ResponseTimeStepped(int value);
     // A scroll-direction option was clicked; `checkedId` is the one now checked: stores "0"
-    // for 141 and "1" otherwise.
-    void ScrollDirectionChosen(int checkedId);
+    // for 141 and "1" otherwise. False when the store refused it (the page then shows the
+    // stored direction again).
+    bool ScrollDirectionChosen(int checkedId);
     // A light mode (the chosen item's data) was chosen: stores it and sends it to the mouse.
     // False when the store refused it: nothing is sent, and the page shows the stored mode.
     bool LightModeChosen(int mode);
+
+    // The report-rate buttons of the current profile as stored, laid out for the connection.
+    ReportRateLayout StoredReportRates(float scale);
+    // The scroll-direction option the current profile's stored value checks, 141 or 142.
+    int StoredScrollDirection();
 
     // Reads the configuration of the current profile in one hold of the store.
     PerformanceConfiguration ReadConfiguration(float scale);

@@ -63,6 +63,10 @@ std::optional<MessageTexts> JobFailureTexts(const app::JobOutcome& outcome) {
     }
 }
 
+MessageTexts StoreRefusedTexts() {
+    return MessageTexts{kTextDatabaseCaption, {kTextChangeNotSaved, kTextStoreUnwritable}};
+}
+
 std::optional<MessageTexts> DatabaseProblemTexts(store::DatabaseState state) {
     int reason = 0;
     switch (state) {

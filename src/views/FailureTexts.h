@@ -28,6 +28,7 @@ inline constexpr int kTextDatabaseNotOurs = 226;     // why: not ours, or damage
 inline constexpr int kTextDatabaseLocked = 227;      // why: another program holds it
 inline constexpr int kTextDatabaseUnreadable = 228;  // why: it cannot be read
 inline constexpr int kTextDatabaseNotCreated = 229;  // why: it cannot be made
+inline constexpr int kTextChangeNotSaved = 230;      // could not save the change
 
 using pages::MessageTexts;
 
@@ -43,6 +44,10 @@ int FailureReasonText(protocol::JobResult result);
 // profile reload, the light mode and DPI stage sends, the reads of the mouse the device side
 // makes on its own): the store keeps what the user chose, and the next upload delivers it.
 std::optional<MessageTexts> JobFailureTexts(const app::JobOutcome& outcome);
+
+// What a page says once when the store refused a change the user made on it (the page then
+// shows the stored state again, and nothing of the change is sent to the mouse).
+MessageTexts StoreRefusedTexts();
 
 // What the window says before it closes when the settings database cannot be used: the first
 // line is followed by the file's path, then why. Nothing for a usable or read-only file.

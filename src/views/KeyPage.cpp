@@ -8,10 +8,12 @@
 #include "app/DeviceCommand.h"
 #include "i18n/LanguageFile.h"
 #include "settings/KeyAssignment.h"
+#include "settings/KeyPageWrites.h"
 #include "store/ConfigDefaults.h"
 #include "store/KeyMapping.h"
 #include "store/ProfileDatabase.h"
 #include "store/ProfileListRefresh.h"
+#include "views/FailureTexts.h"
 #include "views/peliskui/CRoundArea.h"
 #include "views/peliskui/MComboBox.h"
 #include "views/peliskui/MEvent.h"
@@ -24,6 +26,7 @@
 using namespace PeliskUI;
 using settings::ButtonFunctionTable;
 using settings::KeyAssignment;
+using settings::KeyPageWrites;
 
 namespace {
 
@@ -269,8 +272,12 @@ void KeyPage::ProfileChosen() {
     if (profile <= 0) {
         return;
     }
+    if (!KeyPageWrites::ChooseProfile(Services().Store(), profile)) {
+        // The store keeps the profile before: the page goes on showing and writing that one.
+        StoreRefused(&KeyPage::ShowProfiles);
+        return;
+    }
     Services().SetCurrentProfile(profile);
-    Services().Store().SetActiveProfile(profile);
     if (!Services().QueueJob(app::JOB_RELOAD_PROFILE, pages::JobWait::kNoWait)) {
         // No mouse to run the reload: this page at least shows the profile it now writes.
         ShowAssignments();
@@ -287,12 +294,17 @@ void KeyPage::FunctionChosen(int row) {
     }
     const int type = int(list->GetCurData());
     const int profile = Services().CurrentProfile();
-    if (const std::optional<store::KeyMapping> fixed =
-            KeyAssignment::Fixed(profile, keyCode, type)) {
-        Services().Store().SaveKeyMapping(*fixed);
-    } else if (ButtonFunctionTable::DialogKind(type)) {
-        // The dialog stores the choice itself on OK; Cancel stores nothing.
-        Services().RunKeyDialog({profile, keyCode, type});
+    switch (KeyPageWrites::ChooseFunction(Services().Store(), profile, keyCode, type)) {
+        case KeyPageWrites::FunctionAnswer::kRefused:
+            StoreRefused(&KeyPage::ShowAssignments);
+            return;
+        case KeyPageWrites::FunctionAnswer::kNeedsDialog:
+            // The dialog stores the choice itself on OK; Cancel stores nothing.
+            Services().RunKeyDialog({profile, keyCode, type});
+            break;
+        case KeyPageWrites::FunctionAnswer::kStored:
+        case KeyPageWrites::FunctionAnswer::kIgnored:
+            break;
     }
     ShowAssignments();
 }
@@ -307,14 +319,20 @@ void KeyPage::ResponseTimeEdited() {
     if (held != typed) {
         edit->SetValue(held);
     }
-    Services().Store().SetConfigInt(Services().CurrentProfile(),
-                                    store::config_key::kButtonRespondTime, held);
+    if (!KeyPageWrites::StoreResponseTime(Services().Store(), Services().CurrentProfile(), held)) {
+        StoreRefused(&KeyPage::ShowButtonSettings);
+    }
 }
 
 void KeyPage::ResponseTimeStepped() {
-    if (auto* edit = Get<NumberEdit>(kResponseTime)) {
-        Services().Store().SetConfigValue(Services().CurrentProfile(),
-                                          store::config_key::kButtonRespondTime,
-                                          edit->GetEditText().toStdU16String());
+    auto* edit = Get<NumberEdit>(kResponseTime);
+    if (edit && !KeyPageWrites::StoreResponseTime(Services().Store(), Services().CurrentProfile(),
+                                                  edit->GetEditText().toStdU16String())) {
+        StoreRefused(&KeyPage::ShowButtonSettings);
     }
+}
+
+void KeyPage::StoreRefused(void (KeyPage::*show)()) {
+    (this->*show)();
+    Services().ShowMessageLines(views::StoreRefusedTexts());
 }

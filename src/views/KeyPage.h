@@ -67,4 +67,7 @@ class KeyPage final : public MainWindowPage {
     // arrow stepped it (stored as shown).
     void ResponseTimeEdited();
     void ResponseTimeStepped();
+    // After a write the store refused: the page shows what is stored again (`show`), then says
+    // so once.
+    void StoreRefused(void (KeyPage::*show)());
 };

@@ -6,6 +6,7 @@
 #include "app/DeviceCommand.h"
 #include "store/ConfigDefaults.h"
 #include "store/ProfileDatabase.h"
+#include "views/FailureTexts.h"
 #include "views/peliskui/CHelpButton.h"
 #include "views/peliskui/CImageButton.h"
 #include "views/peliskui/CRadioButton.h"
@@ -189,39 +190,57 @@ void PerformancePage::BindHandlers(pages::ControlRouter& router) {
                     [this, stage](int event, int64_t) { OnStageEvent(stage, event); });
     }
     router.Bind(kSlider, [this](int event, int64_t) { OnSliderEvent(event); });
-    router.Bind(kStepUp, pages::OnClick([this] {
-                    m_stages.Step(+1);
-                    ShowStages();
-                }));
-    router.Bind(kStepDown, pages::OnClick([this] {
-                    m_stages.Step(-1);
-                    ShowStages();
-                }));
+    router.Bind(kStepUp, pages::OnClick([this] { ShowStagesAfter(m_stages.Step(+1)); }));
+    router.Bind(kStepDown, pages::OnClick([this] { ShowStagesAfter(m_stages.Step(-1)); }));
     router.Bind(kResetStages, pages::OnClick([this] {
-                    if (m_stages.ResetStages()) {
-                        ShowStages();
+                    const auto answer = m_stages.ResetStages();
+                    if (answer != settings::DpiStages::ResetAnswer::kCancelled) {
+                        ShowStagesAfter(answer == settings::DpiStages::ResetAnswer::kStored);
                     }
                 }));
     for (const RateButton& rate : kRateButtons) {
-        router.Bind(rate.id,
-                    pages::OnClick([this, id = rate.id] { m_options.ReportRateChosen(id); }));
+        router.Bind(rate.id, pages::OnClick([this, id = rate.id] {
+                        // A rate the store refused does not stay checked.
+                        if (!m_options.ReportRateChosen(id)) {
+                            ShowReportRates(m_options.StoredReportRates(Scale()));
+                            TellStoreRefused();
+                        }
+                    }));
     }
     for (const int id : {kScrollStandard, kScrollReversed}) {
         router.Bind(id, pages::OnClick([this] {
                         auto* standard = Get<CRadioButton>(kScrollStandard);
-                        m_options.ScrollDirectionChosen(
-                            standard && standard->GetCheck() ? kScrollStandard : kScrollReversed);
+                        if (!m_options.ScrollDirectionChosen(standard && standard->GetCheck()
+                                                                 ? kScrollStandard
+                                                                 : kScrollReversed)) {
+                            ShowScrollDirection(m_options.StoredScrollDirection());
+                            TellStoreRefused();
+                        }
                     }));
     }
     router.Bind(kLightMode, pages::OnClick([this] {
                     if (auto* box = Get<MComboBox>(kLightMode); box && box->GetCurSel() >= 0) {
-                        // A mode the store refused does not stay shown as chosen.
+                        // A mode the store refused is not sent and does not stay shown as chosen.
                         if (!m_options.LightModeChosen(static_cast<int>(box->GetCurData()))) {
                             ShowLightMode(Services().Store().GetConfigInt(
                                 Services().CurrentProfile(), store::config_key::kLightMode));
+                            TellStoreRefused();
                         }
                     }
                 }));
+}
+
+void PerformancePage::TellStoreRefused() {
+    Services().ShowMessageLines(views::StoreRefusedTexts());
+}
+
+void PerformancePage::ShowStagesAfter(bool stored) {
+    // The rules show the stored stages again after a refusal; the page shows them before it
+    // says so.
+    ShowStages();
+    if (!stored) {
+        TellStoreRefused();
+    }
 }
 
 void PerformancePage::OnCreated() {
@@ -303,12 +322,10 @@ void PerformancePage::OnStageEvent(int stage, int event) {
     }
     switch (event) {
         case kEventClick:
-            m_stages.Select(stage);
-            ShowStages();
+            ShowStagesAfter(m_stages.Select(stage));
             break;
         case kEventEditEnd:
-            m_stages.EditFinished(stage, tile->GetValue());
-            ShowStages();
+            ShowStagesAfter(m_stages.EditFinished(stage, tile->GetValue()));
             break;
         case kEventEditing: {
             // More than 12000 typed is set back in the field.
@@ -332,8 +349,7 @@ void PerformancePage::OnSliderEvent(int event) {
     if (!slider) {
         return;
     }
-    m_stages.SliderMoved(slider->GetPos(), event == kEventClick);
-    ShowStages();
+    ShowStagesAfter(m_stages.SliderMoved(slider->GetPos(), event == kEventClick));
 }
 
 void PerformancePage::ShowStages() {

@@ -14,7 +14,8 @@
 // which the configuration is shown) are the core's settings::DpiStages and
 // settings::PerformanceOptions; the page turns control events into their calls and shows their
 // results. Every change is stored at once; only the light mode is sent to the mouse at once,
-// the rest with the next upload.
+// the rest with the next upload. A change the store refused is not sent: the page shows the
+// stored state again and tells the user once.
 //
 // The window makes one and plugs it into its tab; how a page is written is in
 // views/MainWindowPage.h.
@@ -89,6 +90,11 @@ class PerformancePage final : public MainWindowPage, private settings::Configura
     void LockLeftButton(bool locked) override;
 
     void ShowConfiguration();
+    // Says once that the store refused a change made on the page (which shows the stored state
+    // again and sends nothing of it).
+    void TellStoreRefused();
+    // The stages as the rules show them after a handler; says so when the store refused it.
+    void ShowStagesAfter(bool stored);
     // The stage tiles and the slider as the rules show them; a tile being edited keeps the
     // text typed into it.
     void ShowStages();

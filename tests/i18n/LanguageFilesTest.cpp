@@ -48,8 +48,9 @@ constexpr int kUsedTextNumbers[] = {
     185, 186, 187, 188, 189, 190, 191, 192, 193, 194,
     // Restore-defaults question, upload and restore results.
     200, 201, 210, 212,
-    // Jobs that failed: what could not be done, and why; a settings database that cannot be used.
-    213, 214, 215, 216, 217, 218, 219, 220, 221, 222, 223, 224, 225, 226, 227, 228, 229,
+    // Jobs that failed: what could not be done, and why; a settings database that cannot be used;
+    // a change the settings database did not take.
+    213, 214, 215, 216, 217, 218, 219, 220, 221, 222, 223, 224, 225, 226, 227, 228, 229, 230,
     // Performance page: DPI section, its help, reset and confirmation, report rate, stage title.
     249, 252, 253, 255, 256, 258, 261,
     // Macro page: titles, default macro name, list and step buttons, recording, options.

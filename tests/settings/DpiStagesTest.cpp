@@ -151,7 +151,7 @@ TEST_F(DpiStagesTest, ResetStoresTheFactoryStagesWithStageThreeSelected) {
     }
     m_services.Store("dpi_count", u"2");
     m_services.Store("dpi_group4_rgb", u"1");
-    ASSERT_TRUE(m_stages.ResetStages());
+    ASSERT_EQ(m_stages.ResetStages(), settings::DpiStages::ResetAnswer::kStored);
 
     EXPECT_EQ(m_services.messageBoxes,
               (std::vector<FakePerformanceServices::MessageBoxCall>{{258, 253, 4}}));
@@ -177,7 +177,7 @@ TEST_F(DpiStagesTest, ACancelledResetChangesNothing) {
     const std::vector<std::string> before = m_services.AllValues(1);
     const DpiStages::State shown = m_stages.Shown();
     m_services.messageBoxAnswer = 2;
-    EXPECT_FALSE(m_stages.ResetStages());
+    EXPECT_EQ(m_stages.ResetStages(), settings::DpiStages::ResetAnswer::kCancelled);
     EXPECT_EQ(m_services.AllValues(1), before);
     EXPECT_EQ(m_stages.Shown(), shown);
 }
@@ -190,7 +190,7 @@ TEST_F(DpiStagesTest, EveryChangeGoesToTheCurrentProfileOnly) {
     m_stages.EditFinished(0, 999);
     m_stages.SliderMoved(44, true);
     m_stages.Step(+1);
-    ASSERT_TRUE(m_stages.ResetStages());
+    ASSERT_EQ(m_stages.ResetStages(), settings::DpiStages::ResetAnswer::kStored);
     m_stages.EditFinished(4, 5050);
     EXPECT_EQ(m_services.AllValues(1), first);
     EXPECT_EQ(m_services.Stored("dpi_group4_value", 2), "5100");
