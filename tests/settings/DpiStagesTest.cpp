@@ -4,8 +4,11 @@
 
 #include <string>
 
+#include <functional>
+
 #include "PerformanceFixture.h"
 #include "settings/DpiStages.h"
+#include "support/SqliteLock.h"
 
 namespace settings {
 namespace {
@@ -195,6 +198,47 @@ TEST_F(DpiStagesTest, EveryChangeGoesToTheCurrentProfileOnly) {
     EXPECT_EQ(m_services.AllValues(1), first);
     EXPECT_EQ(m_services.Stored("dpi_group4_value", 2), "5100");
     EXPECT_EQ(m_services.Stored("dpi_index", 2), "4");
+}
+
+TEST_F(DpiStagesTest, ChangesTheStoreRefusesChangeNothingAndTheStoredStagesShowAgain) {
+    struct Case {
+        const char* name;
+        std::function<bool(DpiStages&)> change;
+    };
+    const Case cases[] = {
+        {"select", [](DpiStages& stages) { return stages.Select(4); }},
+        {"edit", [](DpiStages& stages) { return stages.EditFinished(5, 4321); }},
+        {"slider", [](DpiStages& stages) { return stages.SliderMoved(44, true); }},
+        {"step", [](DpiStages& stages) { return stages.Step(-1); }},
+        {"reset",
+         [](DpiStages& stages) { return stages.ResetStages() == DpiStages::ResetAnswer::kStored; }},
+    };
+    // Stages other than the factory ones, so a reset would change them.
+    m_services.Store("dpi_group0_value", u"2000");
+    m_services.Store("dpi_group0_rgb", u"7");
+    m_services.Store("dpi_count", u"3");
+    m_stages.Show();
+    const DpiStages::State stored = m_stages.Shown();
+    const std::vector<std::string> before = m_services.AllValues(1);
+    m_services.Database().SetBusyTimeout(20);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            testing_support::SqliteLock other(m_services.Database().DatabasePath(),
+                                              testing_support::SqliteLock::kWrite);
+            ASSERT_TRUE(other.Held());
+            EXPECT_FALSE(c.change(m_stages));
+            EXPECT_EQ(m_stages.Shown(), stored);
+        }
+        EXPECT_EQ(m_services.AllValues(1), before);
+    }
+    // A slider still being dragged stores nothing, so nothing can be refused.
+    {
+        testing_support::SqliteLock other(m_services.Database().DatabasePath(),
+                                          testing_support::SqliteLock::kWrite);
+        EXPECT_TRUE(m_stages.SliderMoved(44, false));
+        EXPECT_EQ(m_stages.Shown().values[stored.selected], 4400);
+    }
 }
 
 }  // namespace
