@@ -174,8 +174,17 @@ std::optional<store::KeyMapping> KeyDialogModel::Result() const {
 }
 
 int KeyDialogModel::Accept() {
+    m_refused = false;
     const std::optional<store::KeyMapping> record = Result();
-    return record ? m_database.SaveKeyMapping(*record) : 0;
+    if (!record) {
+        return 0;
+    }
+    // The store answers 0 both for a button returned to its default and for a write it refused;
+    // the transaction tells them apart.
+    store::ProfileDatabase::Transaction transaction(m_database);
+    const int id = m_database.SaveKeyMapping(*record);
+    m_refused = !transaction.Commit();
+    return m_refused ? 0 : id;
 }
 
 }  // namespace settings

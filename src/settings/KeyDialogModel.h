@@ -94,6 +94,9 @@ class KeyDialogModel {
     // OK: stores Result() for the button. Returns the store's new row id (0 when the button
     // returned to its default, nothing was stored, or the store failed).
     int Accept();
+    // Whether the store refused the last Accept's write (read-only, locked or damaged file): the
+    // button then keeps the assignment it had.
+    bool Refused() const { return m_refused; }
 
   private:
     store::ProfileDatabase& m_database;
@@ -101,6 +104,7 @@ class KeyDialogModel {
     int m_keyCode;
     int m_type;
     bool m_setUp = false;
+    bool m_refused = false;  // the last Accept's write was refused
 
     std::vector<Entry> m_entries;
     std::vector<std::u16string> m_macroNames;  // the stored name of each macro entry

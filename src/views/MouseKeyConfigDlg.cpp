@@ -5,6 +5,7 @@
 
 #include "i18n/LanguageFile.h"
 #include "settings/KeyAssignment.h"
+#include "views/FailureTexts.h"
 #include "views/peliskui/CArea.h"
 #include "views/peliskui/CCheckButton.h"
 #include "views/peliskui/CImageButton.h"
@@ -273,6 +274,13 @@ void MouseKeyConfigDlg::Accept() {
         m_model.SelectEntry(list->GetCurSel());
     }
     m_model.Accept();
+    if (m_model.Refused()) {
+        // Nothing was stored: the dialog ends as cancelled, and the key page shows the button's
+        // stored function again.
+        m_services.ShowMessageLines(views::StoreRefusedTexts());
+        DoCancel();
+        return;
+    }
     DoOK();
 }
 

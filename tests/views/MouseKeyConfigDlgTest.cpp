@@ -13,6 +13,8 @@
 #include "i18n/Language.h"
 #include "i18n/LanguageFile.h"
 #include "input/CapturedInput.h"
+#include "support/SqliteLock.h"
+#include "views/FailureTexts.h"
 #include "views/MouseKeyConfigDlg.h"
 #include "views/peliskui/CArea.h"
 #include "views/peliskui/CCheckButton.h"
@@ -281,6 +283,45 @@ TEST_F(KeyDialogTest, ListCategoriesStoreTheChosenEntry) {
         EXPECT_EQ(list->GetItemData(i), multimedia[i][0]) << i;
         EXPECT_EQ(list->GetItemText(i), Text(multimedia[i][1])) << i;
     }
+}
+
+TEST_F(KeyDialogTest, OkTheStoreRefusesKeepsTheButtonAndSaysSoOnce) {
+    store::KeyMapping before;
+    before.profile = 1;
+    before.key_code = 3;
+    before.macro_type = 2;
+    before.macro_value = 1;
+    before.macro_desc = u"123";
+    ASSERT_NE(services.Store().SaveKeyMapping(before), 0);
+    services.Store().SetBusyTimeout(20);
+    // A multimedia entry, and a keyboard function with no key (which returns the button to its
+    // default by deleting its row).
+    const int types[] = {25, 22};
+    for (const int type : types) {
+        SCOPED_TRACE(type);
+        services.lineBoxes.clear();
+        Open(3, type);
+        {
+            testing_support::SqliteLock other(services.Store().DatabasePath(),
+                                              testing_support::SqliteLock::kWrite);
+            ASSERT_TRUE(other.Held());
+            Click(Dlg::kOk);
+            EXPECT_EQ(EndCode(), kEndCancel) << "nothing was stored";
+        }
+        ASSERT_TRUE(Stored(3).has_value());
+        EXPECT_EQ(Stored(3)->macro_type, 2);
+        EXPECT_EQ(Stored(3)->macro_desc, u"123");
+        EXPECT_EQ(services.lineBoxes,
+                  (std::vector<FakePageServices::Lines>{{views::StoreRefusedTexts(), QString()}}));
+    }
+    // Once the store takes it, OK stores as before and says nothing.
+    services.lineBoxes.clear();
+    Open(3, 25);
+    Click(Dlg::kOk);
+    EXPECT_EQ(EndCode(), kEndOK);
+    ASSERT_TRUE(Stored(3).has_value());
+    EXPECT_EQ(Stored(3)->macro_type, 25);
+    EXPECT_TRUE(services.lineBoxes.empty());
 }
 
 TEST_F(KeyDialogTest, MacroCategoryListsTheMacrosByTheirShownNames) {
