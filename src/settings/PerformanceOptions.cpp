@@ -81,18 +81,21 @@ bool PerformanceOptions::ReportRateChosen(int id) {
            m_services.Database().SetConfigInt(m_services.CurrentProfile(), key::kReportRate, code);
 }
 
-int PerformanceOptions::ResponseTimeEdited(int typed) {
+std::optional<int> PerformanceOptions::ResponseTimeEdited(int typed) {
     return StoreResponseTime(typed);
 }
 
-int PerformanceOptions::ResponseTimeStepped(int value) {
+std::optional<int> PerformanceOptions::ResponseTimeStepped(int value) {
     // Stored within the limits too: the mouse takes nothing above 20.
     return StoreResponseTime(value);
 }
 
-int PerformanceOptions::StoreResponseTime(int value) {
+std::optional<int> PerformanceOptions::StoreResponseTime(int value) {
     const int held = std::clamp(value, 0, kMaxResponseTime);
-    m_services.Database().SetConfigInt(m_services.CurrentProfile(), key::kButtonRespondTime, held);
+    if (!m_services.Database().SetConfigInt(m_services.CurrentProfile(), key::kButtonRespondTime,
+                                            held)) {
+        return std::nullopt;
+    }
     return held;
 }
 

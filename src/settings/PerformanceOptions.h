@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "settings/DpiStages.h"
@@ -104,10 +105,11 @@ class PerformanceOptions {
     // page then shows the stored rate again).
     bool ReportRateChosen(int id);
     // The response time's edit finished with `typed`: answers the stored value, `typed` held
-    // to 0...20 (the field is rewritten when it differs).
-    int ResponseTimeEdited(int typed);
-    // The response time was stepped to `value`: stores it, held to 0...20 like a typed one.
-    int ResponseTimeStepped(int value);
+    // to 0...20 (the field is rewritten when it differs); nothing when the store refused it.
+    std::optional<int> ResponseTimeEdited(int typed);
+    // The response time was stepped to `value`: stores it, held to 0...20 like a typed one;
+    // nothing when the store refused it.
+    std::optional<int> ResponseTimeStepped(int value);
     // A scroll-direction option was clicked; `checkedId` is the one now checked: stores "0"
     // for 141 and "1" otherwise. False when the store refused it (the page then shows the
     // stored direction again).
@@ -128,7 +130,7 @@ class PerformanceOptions {
     void ShowConfiguration(DpiStages& stages, ConfigurationView& view, float scale);
 
   private:
-    int StoreResponseTime(int value);
+    std::optional<int> StoreResponseTime(int value);
 
     PerformanceServices& m_services;
 };

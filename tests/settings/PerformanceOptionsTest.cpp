@@ -2,11 +2,13 @@
 // buttons' layout; showing the whole configuration in its order.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "PerformanceFixture.h"
 #include "settings/PerformanceOptions.h"
+#include "support/SqliteLock.h"
 
 namespace settings {
 namespace {
@@ -153,6 +155,42 @@ TEST_F(PerformanceOptionsTest, OnlyTheLightModeIsSentWithoutWaitingForAnUpload) 
     m_options.LightModeChosen(0);
     EXPECT_EQ(m_services.Stored("light_mode"), "0");
     EXPECT_EQ(m_services.lightModeSends, 2);
+}
+
+TEST_F(PerformanceOptionsTest, ChoicesTheStoreRefusesAreAnsweredAsRefusedAndNothingIsSent) {
+    struct Case {
+        const char* name;
+        std::function<bool(PerformanceOptions&)> choose;
+    };
+    const Case cases[] = {
+        {"report rate", [](PerformanceOptions& o) { return o.ReportRateChosen(114); }},
+        {"scroll", [](PerformanceOptions& o) { return o.ScrollDirectionChosen(142); }},
+        {"light", [](PerformanceOptions& o) { return o.LightModeChosen(6); }},
+        {"response typed",
+         [](PerformanceOptions& o) { return o.ResponseTimeEdited(3).has_value(); }},
+        {"response stepped",
+         [](PerformanceOptions& o) { return o.ResponseTimeStepped(9).has_value(); }},
+    };
+    const std::vector<std::string> before = m_services.AllValues(1);
+    m_services.Database().SetBusyTimeout(20);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::SqliteLock other(m_services.Database().DatabasePath(),
+                                          testing_support::SqliteLock::kWrite);
+        ASSERT_TRUE(other.Held());
+        EXPECT_FALSE(c.choose(m_options));
+    }
+    EXPECT_EQ(m_services.AllValues(1), before);
+    EXPECT_EQ(m_services.lightModeSends, 0);
+    // The stored state the page shows again.
+    EXPECT_EQ(m_options.StoredReportRates(1.0f).buttons[1].checked, true) << "250 Hz";
+    EXPECT_EQ(m_options.StoredScrollDirection(), PerformanceOptions::kScrollStandard);
+    // Taken, the same choices answer so.
+    for (const Case& c : cases) {
+        EXPECT_TRUE(c.choose(m_options)) << c.name;
+    }
+    EXPECT_EQ(m_services.lightModeSends, 1);
+    EXPECT_EQ(m_options.StoredScrollDirection(), PerformanceOptions::kScrollReversed);
 }
 
 TEST_F(PerformanceOptionsTest, ShowConfigurationRunsItsSevenStepsInOrder) {
