@@ -168,6 +168,10 @@ bool ProfileDatabase::OpenForDevice(const std::string& folder, std::u16string_vi
         m_opened = true;
         return true;
     }
+    // A start killed after its new file took the database's name but before the temporary name
+    // was removed leaves that name behind beside a whole database: tidy it whenever the
+    // database is opened, not only when one is made.
+    RemoveLeftovers(m_path);
     const platform::PathInfo info = platform::InspectPath(m_path);
     if (info.kind == platform::PathKind::Missing) {
         m_state = CreateSchema() ? DatabaseState::Usable : DatabaseState::CannotCreate;

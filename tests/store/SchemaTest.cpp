@@ -183,6 +183,15 @@ TEST_F(SchemaTest, ANewFileAppearsWholeAndLeavesNothingBeside) {
     ASSERT_TRUE(other.OpenForDevice(m_folder.Folder(), u"M2"));
     EXPECT_FALSE(Exists(dead));
     EXPECT_TRUE(Exists(live));
+
+    // A run killed after its file took the database's name, before it removed the temporary
+    // name: the next open of the whole database tidies it too.
+    ASSERT_TRUE(store_test::Run(dead, "CREATE TABLE t(x)"));
+    other.Close();
+    ProfileDatabase again;
+    ASSERT_TRUE(again.OpenForDevice(m_folder.Folder(), u"M2"));
+    EXPECT_FALSE(Exists(dead));
+    EXPECT_TRUE(Exists(live));
 }
 
 TEST_F(SchemaTest, ClearAllEmptiesEveryTableAndRestartsTheIds) {
