@@ -7,8 +7,10 @@ void CommandQueue::Push(int code) {
         std::lock_guard lock(m_mutex);
         m_codes.push_back(code);
     }
-    m_changed.notify_all();
+    // The signal first: whoever sees the code through the queue finds the signal raised too, so
+    // a read it ends never waits on for a code already there.
     m_wakeUp.Raise();
+    m_changed.notify_all();
 }
 
 std::optional<int> CommandQueue::Take() {
@@ -48,8 +50,8 @@ void CommandQueue::Wake() {
         std::lock_guard lock(m_mutex);
         m_woken = true;
     }
-    m_changed.notify_all();
     m_wakeUp.Raise();
+    m_changed.notify_all();
 }
 
 }  // namespace app

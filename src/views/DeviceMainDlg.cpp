@@ -199,8 +199,7 @@ void DeviceMainDlg::OnInitDialog() {
                 return;
             }
             if (request.kind == platform::InstanceRequest::Kind::Activate) {
-                QMetaObject::invokeMethod(
-                    target.data(), [this] { Activate(); }, Qt::QueuedConnection);
+                PostToUiThread([this] { Activate(); });
             } else {
                 PostWindowMessage(request.message, request.wparam, request.lparam);
             }
@@ -792,8 +791,7 @@ void DeviceMainDlg::EndWaitDialog() {
     }
     if (QThread::currentThread() != widget->thread()) {
         // Handed to the UI thread, where the recorded dialog lives.
-        QMetaObject::invokeMethod(
-            widget, [this] { EndWaitDialog(); }, Qt::QueuedConnection);
+        PostToUiThread([this] { EndWaitDialog(); });
         return;
     }
     if (!m_waitDialog) {

@@ -78,9 +78,7 @@ bool MainWindowDevice::Stop() {
 }
 
 void MainWindowDevice::OnNotice(const platform::DeviceNotice& notice) {
-    QMetaObject::invokeMethod(
-        &m_context, [this, notice] { m_controller.OnDeviceInterfaceChange(notice); },
-        Qt::QueuedConnection);
+    m_context.Post([this, notice] { m_controller.OnDeviceInterfaceChange(notice); });
 }
 
 bool MainWindowDevice::QueueJob(int code) {

@@ -12,6 +12,7 @@
 #include "platform/DeviceNoticeSource.h"
 #include "store/ProfileDatabase.h"
 #include "views/WindowDeviceView.h"
+#include "views/peliskui/CrossThreadQueue.h"
 
 class DeviceMainDlg;
 
@@ -92,7 +93,7 @@ class MainWindowDevice {
     device::DeviceManager& m_manager;
     store::ProfileDatabase& m_database;
     Options m_options;
-    QObject m_context;  // window thread: the notices handed over are addressed to it
+    PeliskUI::CrossThreadQueue m_context;  // window thread: the notices handed over run there
     WindowDeviceView m_view;
     device::DeviceCatalogue m_catalogue;
     // Declared after the view and the catalogue: destroyed (and its worker joined) first.

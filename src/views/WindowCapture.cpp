@@ -36,16 +36,13 @@ bool WindowCapture::Start(pages::CaptureKinds kinds, pages::CaptureHandler handl
         if (keysOnly && captured.kind != input::CapturedInput::kKeyboard) {
             return;
         }
-        QMetaObject::invokeMethod(
-            &m_context,
-            [this, generation, captured] {
-                if (generation != m_generation || !m_handler) {
-                    return;  // stopped (or replaced) since it was captured
-                }
-                const pages::CaptureHandler handler = m_handler;  // it may stop the capture
-                handler(captured);
-            },
-            Qt::QueuedConnection);
+        m_context.Post([this, generation, captured] {
+            if (generation != m_generation || !m_handler) {
+                return;  // stopped (or replaced) since it was captured
+            }
+            const pages::CaptureHandler handler = m_handler;  // it may stop the capture
+            handler(captured);
+        });
     };
     if (!m_capture->Start(deliver)) {
         m_handler = nullptr;

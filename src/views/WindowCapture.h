@@ -7,6 +7,7 @@
 #include "input/InputCapture.h"
 #include "platform/RawInputSource.h"
 #include "views/pages/PageServices.h"
+#include "views/peliskui/CrossThreadQueue.h"
 
 namespace views {
 
@@ -39,7 +40,7 @@ class WindowCapture {
     bool IsRunning() const { return m_handler != nullptr; }
 
   private:
-    QObject m_context;  // UI thread: the records handed over are addressed to it
+    PeliskUI::CrossThreadQueue m_context;  // UI thread: the records handed over run there
     // Declared before the capture that reads from it, so it is destroyed after it.
     std::unique_ptr<platform::RawInputSource> m_source;
     std::unique_ptr<input::InputCapture> m_capture;

@@ -13,26 +13,6 @@ void WindowDeviceView::Bind(DeviceMainDlg& window) {
     m_widget = window.GetSafeHwnd();
 }
 
-void CrossThreadQueue::Post(std::function<void()> update) {
-    {
-        std::lock_guard lock(m_mutex);
-        m_pending.push_back(std::move(update));
-    }
-    // One call per update; a call that finds the queue emptied by an earlier one does nothing.
-    QMetaObject::invokeMethod(this, "RunPending", Qt::QueuedConnection);
-}
-
-void CrossThreadQueue::RunPending() {
-    std::deque<std::function<void()>> updates;
-    {
-        std::lock_guard lock(m_mutex);
-        updates.swap(m_pending);
-    }
-    for (const std::function<void()>& update : updates) {
-        update();
-    }
-}
-
 void WindowDeviceView::Post(std::function<void(DeviceMainDlg&)> update) {
     // Only m_context is touched here, from whichever thread reports; the window is reached on
     // its own thread.

@@ -3,34 +3,15 @@
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
-#include <deque>
 #include <functional>
-#include <mutex>
 
 #include "app/DeviceView.h"
 #include "app/JobOutcome.h"
+#include "views/peliskui/CrossThreadQueue.h"
 
 class DeviceMainDlg;
 
 namespace views {
-
-// Updates handed from any thread to the thread this object lives on, run there first in, first
-// out. The updates wait in a queue of its own under its own lock, and only a call by name
-// crosses threads through Qt's event queue, so whatever an update holds is handed over under a
-// lock that a race checker sees (Qt's own event queue is invisible to one).
-class CrossThreadQueue final : public QObject {
-    Q_OBJECT
-
-  public:
-    // Any thread.
-    void Post(std::function<void()> update);
-
-  private:
-    Q_INVOKABLE void RunPending();
-
-    std::mutex m_mutex;
-    std::deque<std::function<void()>> m_pending;
-};
 
 // The main window as the device side sees it. The worker calls this view from its own thread;
 // every call is handed to the window thread as one queued invocation and returns at once, so
@@ -74,7 +55,7 @@ class WindowDeviceView final : public app::DeviceView {
     // window is still there.
     void Post(std::function<void(DeviceMainDlg&)> update);
 
-    CrossThreadQueue m_context;  // lives on the window thread; the updates run there
+    PeliskUI::CrossThreadQueue m_context;  // lives on the window thread; the updates run there
     DeviceMainDlg* m_window = nullptr;
     QPointer<QWidget> m_widget;  // the window's widget: null once the window has gone
 };

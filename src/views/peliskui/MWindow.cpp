@@ -298,16 +298,11 @@ int MWindow::ShowModal(int show) {
 void MWindow::EndModal(int code) {
     if (!OnUiThread()) {
         const std::shared_ptr<Mailbox> mailbox = m_mailbox;
-        if (QCoreApplication* app = QCoreApplication::instance()) {
-            QMetaObject::invokeMethod(
-                app,
-                [mailbox, code] {
-                    if (mailbox->window) {
-                        mailbox->window->EndModal(code);
-                    }
-                },
-                Qt::QueuedConnection);
-        }
+        m_posted.Post([mailbox, code] {
+            if (mailbox->window) {
+                mailbox->window->EndModal(code);
+            }
+        });
         return;
     }
     m_endCode = code;
@@ -357,18 +352,14 @@ void MWindow::OnMinimize() {
 
 void MWindow::PostWindowMessage(uint32_t message, uint64_t wparam, int64_t lparam) {
     const std::shared_ptr<Mailbox> mailbox = m_mailbox;
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app) {
+    if (!QCoreApplication::instance()) {
         return;
     }
-    QMetaObject::invokeMethod(
-        app,
-        [mailbox, message, wparam, lparam] {
-            if (mailbox->window && mailbox->window->m_widget) {
-                mailbox->window->OnWindowMessage(message, wparam, lparam);
-            }
-        },
-        Qt::QueuedConnection);
+    m_posted.Post([mailbox, message, wparam, lparam] {
+        if (mailbox->window && mailbox->window->m_widget) {
+            mailbox->window->OnWindowMessage(message, wparam, lparam);
+        }
+    });
 }
 
 int64_t MWindow::SendWindowMessage(uint32_t message, uint64_t wparam, int64_t lparam) {

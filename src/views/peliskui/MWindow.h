@@ -5,10 +5,12 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "views/peliskui/CrossThreadQueue.h"
 #include "views/peliskui/MObject.h"
 #include "views/peliskui/MRect.h"
 #include "views/peliskui/SkinImage.h"
@@ -82,6 +84,9 @@ class MWindow : public MObject {
     // Queues a window message for OnWindowMessage on the UI thread. Safe from any thread; a
     // message posted to a destroyed window is dropped.
     void PostWindowMessage(uint32_t message, uint64_t wparam, int64_t lparam);
+    // Runs `work` on the UI thread, after what was posted before it. Safe from any thread; work
+    // still queued when the window is destroyed is dropped.
+    void PostToUiThread(std::function<void()> work) { m_posted.Post(std::move(work)); }
     // Delivers a window message at once. UI thread only.
     int64_t SendWindowMessage(uint32_t message, uint64_t wparam, int64_t lparam);
 
@@ -173,6 +178,7 @@ class MWindow : public MObject {
     Overlay* m_overlay = nullptr;
     QTimer* m_timer = nullptr;
     std::shared_ptr<Mailbox> m_mailbox;
+    CrossThreadQueue m_posted;  // UI thread: what other threads hand this window runs there
     std::vector<QPointer<MControl>> m_controls;
     QEventLoop* m_loop = nullptr;
     std::optional<int> m_pendingEnd;
