@@ -253,22 +253,6 @@ std::vector<std::string> Threads(pid_t pid) {
 
 }  // namespace
 
-int64_t ProcessCpuNs(pid_t pid) {
-    const std::vector<std::string> tids = Threads(pid);
-    if (tids.empty()) {
-        return -1;
-    }
-    int64_t total = 0;
-    for (const std::string& tid : tids) {
-        std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + tid + "/schedstat");
-        int64_t ns = 0;
-        if (in >> ns) {
-            total += ns;
-        }
-    }
-    return total;
-}
-
 ThreadSample SampleThreads(pid_t pid) {
     ThreadSample sample;
     for (const std::string& tid : Threads(pid)) {

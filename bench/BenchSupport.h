@@ -96,16 +96,12 @@ class Program {
     pid_t m_pid = -1;
 };
 
-// Nanoseconds the process's threads have spent on a processor so far (from the scheduler's
-// per-thread statistics, much finer than the tick counts of /proc/<pid>/stat). Only threads
-// alive now count. -1 when the process is gone.
-int64_t ProcessCpuNs(pid_t pid);
-
 // Voluntary context switches of a process's threads (without its first thread unless
 // `withFirst`): how often they went to sleep, one per wake-up.
 int64_t ThreadSwitches(pid_t pid, bool withFirst);
 
-// Run time and voluntary switches of each thread of a process, by thread id.
+// Run time (from the scheduler's per-thread statistics, much finer than the tick counts of
+// /proc/<pid>/stat) and voluntary switches of each thread of a process, by thread id.
 struct ThreadUse {
     int64_t ns = 0;
     int64_t switches = 0;

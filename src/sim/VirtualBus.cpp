@@ -518,6 +518,19 @@ int VirtualBus::Write(int number, uint64_t generation, std::span<const uint8_t> 
     return written;
 }
 
+std::optional<int> VirtualBus::TakeDueLocked(VirtualNode& node, std::span<uint8_t> buffer,
+                                             uint64_t now) {
+    if (node.input.empty() || node.input.front().availableAt > now) {
+        return std::nullopt;
+    }
+    std::vector<uint8_t> report = std::move(node.input.front().bytes);
+    node.input.pop_front();
+    const size_t n = std::min(report.size(), buffer.size());
+    std::copy_n(report.begin(), n, buffer.begin());
+    LogLocked(IoRecord::Kind::Read, node.path, buffer.first(n));
+    return static_cast<int>(n);
+}
+
 int VirtualBus::Read(int number, uint64_t generation, std::span<uint8_t> buffer, int timeoutMs,
                      std::string& error) {
     std::unique_lock lock(m_mutex);
@@ -528,13 +541,8 @@ int VirtualBus::Read(int number, uint64_t generation, std::span<uint8_t> buffer,
             return -1;
         }
         const uint64_t now = Now();
-        if (!node->input.empty() && node->input.front().availableAt <= now) {
-            std::vector<uint8_t> report = std::move(node->input.front().bytes);
-            node->input.pop_front();
-            const size_t n = std::min(report.size(), buffer.size());
-            std::copy_n(report.begin(), n, buffer.begin());
-            LogLocked(IoRecord::Kind::Read, node->path, buffer.first(n));
-            return static_cast<int>(n);
+        if (const std::optional<int> n = TakeDueLocked(*node, buffer, now)) {
+            return *n;
         }
         // A negative time-out waits for a report on its way; with none coming it returns at
         // once rather than hang.
@@ -579,13 +587,8 @@ int VirtualBus::ReadOrWake(int number, uint64_t generation, std::span<uint8_t> b
             PushInputLocked(*node, PendingReport{now, std::move(m_idleReports.front())});
             m_idleReports.pop_front();
         }
-        if (!node->input.empty() && node->input.front().availableAt <= now) {
-            std::vector<uint8_t> report = std::move(node->input.front().bytes);
-            node->input.pop_front();
-            const size_t n = std::min(report.size(), buffer.size());
-            std::copy_n(report.begin(), n, buffer.begin());
-            LogLocked(IoRecord::Kind::Read, node->path, buffer.first(n));
-            return static_cast<int>(n);
+        if (const std::optional<int> n = TakeDueLocked(*node, buffer, now)) {
+            return *n;
         }
         if (wake.IsRaised()) {
             return 0;

@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -127,6 +128,9 @@ class VirtualBus {
     VirtualNode* TrafficNodeLocked();
     VirtualNode* LiveLocked(int number, uint64_t generation, std::string& error);
     void LogLocked(IoRecord::Kind kind, const std::string& path, std::span<const uint8_t> bytes);
+    // The first report of a node's input when it is readable at `now`: copied into `buffer`
+    // (cut to its size), logged and removed; its length. Nothing when none is due.
+    std::optional<int> TakeDueLocked(VirtualNode& node, std::span<uint8_t> buffer, uint64_t now);
     // A report for a node's input queue; waiting readers look again.
     void PushInputLocked(VirtualNode& node, PendingReport report);
     // The mouse changed: saved to the state file at the next save point.

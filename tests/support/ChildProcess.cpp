@@ -94,12 +94,9 @@ int ChildProcess::Wait(std::chrono::milliseconds timeout) {
         return -1;
     }
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    int status = 0;
     for (;;) {
-        const pid_t done = waitpid(m_pid, &status, WNOHANG);
-        if (done == m_pid) {
-            m_pid = -1;
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (const std::optional<int> status = Ended()) {
+            return *status;
         }
         if (std::chrono::steady_clock::now() > deadline) {
             kill(m_pid, SIGKILL);
