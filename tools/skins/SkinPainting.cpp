@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QLinearGradient>
 
+#include "PngWriter.h"
+
 namespace skins {
 
 QImage NewImage(int width, int height) {
@@ -70,7 +72,7 @@ bool SavePicture(const QImage& image, const QString& folder, const QString& name
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
         return false;
     }
-    return image.save(path, "PNG");
+    return WriteFastPng(image, path);
 }
 
 }  // namespace skins
