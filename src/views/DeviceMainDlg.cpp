@@ -7,6 +7,8 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QThread>
+#include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -164,9 +166,46 @@ void DeviceMainDlg::SetPage(int tabItem, MainWindowPage* page) {
 
 void DeviceMainDlg::ForEachPage(const std::function<void(MainWindowPage&)>& visit) const {
     for (int item : kPageBuildOrder) {
-        if (MainWindowPage* page = PageOf(item)) {
+        if (MainWindowPage* page = PageOf(item); page && !IsPending(item)) {
             visit(*page);
         }
+    }
+}
+
+bool DeviceMainDlg::IsPending(int tabItem) const {
+    return std::find(m_pendingPages.begin(), m_pendingPages.end(), tabItem) !=
+           m_pendingPages.end();
+}
+
+void DeviceMainDlg::BuildPage(int tabItem) {
+    m_pendingPages.erase(std::remove(m_pendingPages.begin(), m_pendingPages.end(), tabItem),
+                         m_pendingPages.end());
+    MainWindowPage* page = PageOf(tabItem);
+    auto* container = m_frame.Get<MTabLayout>(PageContainerOf(tabItem));
+    if (!page || !container) {
+        return;
+    }
+    page->Build(*container, Services(), m_router);
+    // A page built after the window was placed is placed at once; the first placement of the
+    // window places the pages built with it.
+    if (m_client.Width() > 0) {
+        page->Place(m_client, m_scale);
+    }
+}
+
+void DeviceMainDlg::BuildPendingPages() {
+    while (!m_pendingPages.empty()) {
+        BuildPage(m_pendingPages.front());
+    }
+}
+
+void DeviceMainDlg::BuildNextPendingPage() {
+    if (m_pendingPages.empty()) {
+        return;
+    }
+    BuildPage(m_pendingPages.front());
+    if (!m_pendingPages.empty()) {
+        QTimer::singleShot(0, GetSafeHwnd(), [this] { BuildNextPendingPage(); });
     }
 }
 
@@ -205,6 +244,9 @@ void DeviceMainDlg::OnInitDialog() {
             }
         });
     }
+    if (!m_pendingPages.empty()) {
+        AfterNextPaint([this] { BuildNextPendingPage(); });
+    }
     // Catalogue, database, hot-plug notices, first refresh, first job, worker. Without a
     // usable settings database the device side does not start: nothing could be shown or sent.
     if (m_device && !m_device->Start(*this)) {
@@ -224,11 +266,13 @@ void DeviceMainDlg::InitUI() {
         }
     }
     BindFrame(m_router);
+    // The home page is shown first; the others wait (see SetDeferredPages).
+    m_pendingPages.clear();
     for (int item : kPageBuildOrder) {
-        MainWindowPage* page = PageOf(item);
-        auto* container = m_frame.Get<MTabLayout>(PageContainerOf(item));
-        if (page && container) {
-            page->Build(*container, Services(), m_router);
+        if (m_deferPages && item != kTabHome) {
+            m_pendingPages.push_back(item);
+        } else {
+            BuildPage(item);
         }
     }
     SelectTab(0);
@@ -308,6 +352,9 @@ void DeviceMainDlg::BindFrame(pages::ControlRouter& router) {
             const int item = strip->GetItemID(int(param));
             if (item > 0) {
                 m_currentTab = item;
+                if (IsPending(item)) {
+                    BuildPage(item);
+                }
             }
         }
     });
@@ -379,11 +426,8 @@ void DeviceMainDlg::UISize(const MRect& client) {
     m_client = client;
     m_scale = client.Height() > 0 ? float(client.Height()) / 780.0f : 1.0f;
     m_frame.PlaceAll(client, m_scale);
-    for (int item : kPageBuildOrder) {
-        if (MainWindowPage* page = PageOf(item)) {
-            page->Place(client, m_scale);
-        }
-    }
+    const float scale = m_scale;
+    ForEachPage([&client, scale](MainWindowPage& page) { page.Place(client, scale); });
     UpdateOverlay();
 }
 
@@ -722,6 +766,9 @@ void DeviceMainDlg::SetTabsEnabled(bool enabled, int index) {
 void DeviceMainDlg::SelectTab(int index) {
     if (auto* strip = GetControlAs<MTabCtrl>(kTabStrip); strip && strip->SetSelectItem(index)) {
         m_currentTab = strip->GetItemID(index);
+        if (IsPending(m_currentTab)) {
+            BuildPage(m_currentTab);
+        }
     }
 }
 

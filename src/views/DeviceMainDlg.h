@@ -109,9 +109,19 @@ class DeviceMainDlg : public PeliskUI::MDialog, public pages::PageServices {
     // own page of that tab (tests plug in their own pages). Before Create; the page must
     // outlive the window.
     void SetPage(int tabItem, MainWindowPage* page);
-    // Calls `visit` for every page, in building order (home, keys, performance, macros,
+    // Calls `visit` for every page built, in building order (home, keys, performance, macros,
     // settings).
     void ForEachPage(const std::function<void(MainWindowPage&)>& visit) const;
+    // With deferred pages (the program's window; off by default) the window builds only the
+    // home page when it is created, so that it shows sooner; every other page is built when its
+    // tab is selected, when BuildPendingPages asks for it, or after the window's first paint,
+    // one page per turn of the event loop. A page built late shows the store as it is then,
+    // placed and labelled as the others; until then it is left out of ForEachPage. Before
+    // Create.
+    void SetDeferredPages(bool deferred) { m_deferPages = deferred; }
+    // Builds every page still waiting. UI thread.
+    void BuildPendingPages();
+    bool HasPendingPages() const { return !m_pendingPages.empty(); }
     // What the pages (and the frame's buttons) call: the window itself unless a test hands in
     // another implementation. Before Create; it must outlive the window.
     void SetPageServices(pages::PageServices* services) { m_services = services; }
@@ -270,6 +280,9 @@ class DeviceMainDlg : public PeliskUI::MDialog, public pages::PageServices {
     void UpdateOverlay();
     void OnTrayClick(int64_t mouseMessage);
     MainWindowPage* PageOf(int tabItem) const;
+    bool IsPending(int tabItem) const;
+    void BuildPage(int tabItem);
+    void BuildNextPendingPage();
 
     platform::SingleInstance* m_instance;
     views::MainWindowDevice* m_device = nullptr;
@@ -279,6 +292,8 @@ class DeviceMainDlg : public PeliskUI::MDialog, public pages::PageServices {
     HomePage m_home;
     std::vector<std::unique_ptr<MainWindowPage>> m_ownPages;  // the window's own pages
     std::map<int, MainWindowPage*> m_pages;                   // the page of each tab item
+    bool m_deferPages = false;
+    std::vector<int> m_pendingPages;  // tab items whose pages are not built yet, in build order
     QString m_firmware;
     int m_profileWithoutDevice = 1;  // the current profile while no device side is set
     QString m_titleFontName;

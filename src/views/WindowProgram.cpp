@@ -20,6 +20,7 @@
 #include "views/TabScreenshots.h"
 #include "views/TrayIcon.h"
 #include "views/peliskui/Manager.h"
+#include "views/peliskui/SkinImage.h"
 
 namespace views {
 
@@ -161,6 +162,9 @@ int RunWindowProgram(int argc, char** argv, const WindowRunOptions& options,
         return 0;
     }
 
+    // The largest pictures of the first window are decoded on the second core meanwhile.
+    PeliskUI::SkinImage::Preload(
+        {QStringLiteral("background.png"), QStringLiteral("device\\img_mouse.png")});
     app::ChooseLanguage();
     PeliskUI::Manager::SetFontName(QStringLiteral("Open Sans Semibold"));
 
@@ -188,6 +192,7 @@ int RunWindowProgram(int argc, char** argv, const WindowRunOptions& options,
     }
     const std::unique_ptr<MainWindowDevice> device = MakeDeviceSide(*devices);
     DeviceMainDlg window(&instance);
+    window.SetDeferredPages(true);
     window.SetDeviceSide(device.get());
     // Where the desktop has a tray, the program shows its icon there; a window started hidden
     // comes back from it. Without a tray only a second start brings that window forward.

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QWindow>
+#include <utility>
 
 #include "views/peliskui/ControlFactory.h"
 #include "views/peliskui/MControl.h"
@@ -32,7 +33,7 @@ bool OnUiThread() {
 }
 
 // Tooltips in the program's look, set up once.
-void StyleTooltips() {
+void StyleTooltipColours() {
     static bool done = false;
     if (done) {
         return;
@@ -44,6 +45,17 @@ void StyleTooltips() {
     palette.setColor(QPalette::Window, Theme::Argb(0xFF1A2733));
     palette.setColor(QPalette::WindowText, Theme::Argb(Theme::kText));
     QToolTip::setPalette(palette);
+}
+
+// Resolving a face name reads the whole font list the first time; the window's own paint does
+// that too, so the tooltips' face is set after the first paint rather than before the window
+// can show.
+void StyleTooltipFont() {
+    static bool done = false;
+    if (done) {
+        return;
+    }
+    done = true;
     QToolTip::setFont(MControlFont::ResolveFont(QString(), 13));
 }
 
@@ -87,6 +99,14 @@ class MWindow::Widget : public QWidget {
             // A layered window without a background still needs a body.
             PlainDraw::Panel(painter, area, Theme::Argb(0xF2141D26), kLayeredRadius,
                              Theme::Argb(Theme::kBorderHigh));
+        }
+        if (!m_owner->m_afterPaint.empty()) {
+            // Queued now, run once this paint (and the flush that ends it) is done.
+            QTimer::singleShot(0, this, [work = std::exchange(m_owner->m_afterPaint, {})] {
+                for (const std::function<void()>& step : work) {
+                    step();
+                }
+            });
         }
     }
     void closeEvent(QCloseEvent* event) override {
@@ -208,7 +228,7 @@ bool MWindow::Create(MWindow* parent, const QString& title, uint32_t style, uint
     if (m_widget) {
         return false;
     }
-    StyleTooltips();
+    StyleTooltipColours();
     m_style = style;
     m_exStyle = exStyle;
     Qt::WindowFlags flags = Qt::Window;
@@ -232,8 +252,16 @@ bool MWindow::Create(MWindow* parent, const QString& title, uint32_t style, uint
         SetLayeredWindow(true);
     }
     m_overlay = new Overlay(widget);
+    AfterNextPaint(StyleTooltipFont);
     OnInitDialog();
     return true;
+}
+
+void MWindow::AfterNextPaint(std::function<void()> work) {
+    if (m_widget) {
+        m_afterPaint.push_back(std::move(work));
+        m_widget->update();
+    }
 }
 
 void MWindow::OnInitDialog() {

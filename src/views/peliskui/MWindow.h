@@ -87,6 +87,10 @@ class MWindow : public MObject {
     // Runs `work` on the UI thread, after what was posted before it. Safe from any thread; work
     // still queued when the window is destroyed is dropped.
     void PostToUiThread(std::function<void()> work) { m_posted.Post(std::move(work)); }
+    // Runs `work` once, from the event loop, after the window's next paint has been done and
+    // put on the screen: what the first sight of a window does not need waits for it. Work of a
+    // window destroyed first is dropped. UI thread.
+    void AfterNextPaint(std::function<void()> work);
     // Delivers a window message at once. UI thread only.
     int64_t SendWindowMessage(uint32_t message, uint64_t wparam, int64_t lparam);
 
@@ -180,6 +184,7 @@ class MWindow : public MObject {
     std::shared_ptr<Mailbox> m_mailbox;
     CrossThreadQueue m_posted;  // UI thread: what other threads hand this window runs there
     std::vector<QPointer<MControl>> m_controls;
+    std::vector<std::function<void()>> m_afterPaint;  // AfterNextPaint's work, not yet handed on
     QEventLoop* m_loop = nullptr;
     std::optional<int> m_pendingEnd;
     SkinImage m_background;

@@ -1,11 +1,21 @@
 #include "views/peliskui/SkinImage.h"
 
+#include <png.h>
+
 #include <QtWidgets/qdrawutil.h>
 #include <QFileInfo>
 #include <QHash>
 #include <QMargins>
 #include <QPainter>
 #include <algorithm>
+#include <future>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "views/peliskui/Manager.h"
 
@@ -18,6 +28,43 @@ QHash<QString, QPixmap>& Cache() {
     return cache;
 }
 
+// Larger pictures are refused rather than allocated: no skin picture comes near.
+constexpr png_uint_32 kMaxSide = 8192;
+
+// Decodes a PNG file with libpng into ARGB32 with straight alpha, or RGB32 for a picture
+// without alpha. The skin's large pictures are decoded on the way to the first window, and this
+// takes about half the time of Qt's image reader, which also looks through its format plugins
+// on first use. It uses nothing of Qt but QImage's pixel buffer, no QObject, so it may run on
+// another thread before the application object exists (Qt takes the first thread that makes a
+// QObject for its main thread). Null when the file is not a readable PNG.
+QImage DecodePng(const std::string& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        return {};
+    }
+    if (image.width == 0 || image.height == 0 || image.width > kMaxSide ||
+        image.height > kMaxSide) {
+        png_image_free(&image);
+        return {};
+    }
+    const bool alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+    // Opaque pictures get an alpha of 255, as RGB32 wants.
+    image.format = PNG_FORMAT_BGRA;
+    QImage decoded(int(image.width), int(image.height),
+                   alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (decoded.isNull() ||
+        !png_image_finish_read(&image, nullptr, decoded.bits(), decoded.bytesPerLine(),
+                               nullptr)) {
+        png_image_free(&image);
+        return {};
+    }
+    return decoded;
+}
+
+// B, G, R, A bytes make an ARGB32 pixel only on little-endian machines.
+constexpr bool kBgraIsArgb32 = Q_BYTE_ORDER == Q_LITTLE_ENDIAN;
+
 }  // namespace
 
 QString SkinImage::PathOf(const QString& name) {
@@ -27,6 +74,69 @@ QString SkinImage::PathOf(const QString& name) {
         relative.remove(0, 1);
     }
     return Manager::SkinFolder() + relative;
+}
+
+namespace {
+
+// Pictures being decoded ahead (SkinImage::Preload), by path. Touched on the UI thread only;
+// the decoding thread only fulfils the promises it was handed.
+std::map<QString, std::shared_future<QImage>>& Preloads() {
+    static std::map<QString, std::shared_future<QImage>> preloads;
+    return preloads;
+}
+
+// The thread decoding ahead; joined before a second one starts and when the program ends.
+struct PreloadThread {
+    std::thread thread;
+    ~PreloadThread() { Join(); }
+    void Join() {
+        if (thread.joinable()) {
+            thread.join();
+        }
+    }
+};
+PreloadThread& Decoder() {
+    static PreloadThread decoder;
+    return decoder;
+}
+
+// The picture of `path` decoded ahead (waiting for it if need be; null when it was not a
+// readable PNG), or nothing when it was not preloaded.
+std::optional<QImage> TakePreloaded(const QString& path) {
+    auto& preloads = Preloads();
+    const auto found = preloads.find(path);
+    if (found == preloads.end()) {
+        return std::nullopt;
+    }
+    QImage image = found->second.get();
+    preloads.erase(found);
+    return image;
+}
+
+}  // namespace
+
+void SkinImage::Preload(const QStringList& names) {
+    if (!kBgraIsArgb32) {
+        return;
+    }
+    std::vector<std::pair<std::string, std::promise<QImage>>> work;
+    for (const QString& name : names) {
+        const QString path = PathOf(name);
+        if (name.isEmpty() || Cache().contains(path) || Preloads().count(path) != 0) {
+            continue;
+        }
+        work.emplace_back(path.toLocal8Bit().toStdString(), std::promise<QImage>());
+        Preloads().emplace(path, work.back().second.get_future().share());
+    }
+    if (work.empty()) {
+        return;
+    }
+    Decoder().Join();
+    Decoder().thread = std::thread([work = std::move(work)]() mutable {
+        for (auto& [path, promise] : work) {
+            promise.set_value(DecodePng(path));
+        }
+    });
 }
 
 QPixmap SkinImage::LoadPixmap(const QString& name) {
@@ -40,7 +150,19 @@ QPixmap SkinImage::LoadPixmap(const QString& name) {
     }
     QPixmap pixmap;
     if (QFileInfo(path).isFile()) {
-        pixmap.load(path);
+        std::optional<QImage> preloaded = TakePreloaded(path);
+        QImage decoded = preloaded ? std::move(*preloaded) : QImage();
+        if (!preloaded && kBgraIsArgb32) {
+            decoded = DecodePng(path.toLocal8Bit().toStdString());
+        }
+        if (decoded.format() == QImage::Format_ARGB32) {
+            decoded.convertTo(QImage::Format_ARGB32_Premultiplied);  // as the painting wants it
+        }
+        if (!decoded.isNull()) {
+            pixmap = QPixmap::fromImage(std::move(decoded));
+        } else {
+            pixmap.load(path);  // not a PNG (or one libpng refused): Qt's readers decide
+        }
     }
     cache.insert(path, pixmap);
     return pixmap;
@@ -48,6 +170,7 @@ QPixmap SkinImage::LoadPixmap(const QString& name) {
 
 void SkinImage::ClearCache() {
     Cache().clear();
+    Preloads().clear();
 }
 
 bool SkinImage::Load(const QString& name, int states) {

@@ -3,6 +3,7 @@
 #include <QPixmap>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 class QPainter;
 
@@ -44,6 +45,11 @@ class SkinImage {
 
     // The whole picture of a skin file, read once and kept; null when missing.
     static QPixmap LoadPixmap(const QString& name);
+    // Starts decoding the PNG skin files `names` on a thread of their own, in this order, so
+    // that the window finds them decoded when it first loads them (LoadPixmap waits for one
+    // still being decoded). Meant for the pictures of the first window, called before the
+    // application object is made; works without one. Names already preloaded are skipped.
+    static void Preload(const QStringList& names);
     // The full path of a skin file name.
     static QString PathOf(const QString& name);
     // Forgets every picture read so far (after the skin folder changed).
