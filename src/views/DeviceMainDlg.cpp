@@ -173,8 +173,7 @@ void DeviceMainDlg::ForEachPage(const std::function<void(MainWindowPage&)>& visi
 }
 
 bool DeviceMainDlg::IsPending(int tabItem) const {
-    return std::find(m_pendingPages.begin(), m_pendingPages.end(), tabItem) !=
-           m_pendingPages.end();
+    return std::find(m_pendingPages.begin(), m_pendingPages.end(), tabItem) != m_pendingPages.end();
 }
 
 void DeviceMainDlg::BuildPage(int tabItem) {

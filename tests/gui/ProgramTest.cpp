@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "input/XvfbServer.h"
 #include "platform/Folders.h"
 #include "platform/SingleInstance.h"
 #include "support/ChildProcess.h"
@@ -115,6 +116,48 @@ TEST(Program, TwentyStartsAtOnceLeaveOneWindowAndAStartAfterItsDeathRuns) {
     } else {
         unsetenv("XDG_RUNTIME_DIR");
     }
+}
+
+// The window on an X server of its own says nothing on its error output while it starts, reads
+// the mouse and runs: the pictures it decodes on a second thread before Qt starts must not make
+// that thread Qt's main thread (Qt warns, and the window then takes no input).
+TEST(Program, StartsOnAnXServerWithoutAWord) {
+    if (!input_test::XvfbServer::Installed()) {
+        GTEST_SKIP() << "Xvfb is not installed";
+    }
+    input_test::XvfbServer server;
+    ASSERT_TRUE(server.Start());
+    const std::string home = testing_support::MakeTempFolder("quiet-home");
+    const std::string runtime = testing_support::MakeTempFolder("quiet-runtime");
+    ASSERT_EQ(chmod(runtime.c_str(), 0700), 0);
+    const std::string trace = home + "/trace.txt";
+    const std::string err = home + "/stderr.txt";
+    const std::vector<std::string> shell = {
+        "-c",
+        "HOME=\"$1\" XDG_CONFIG_HOME=\"$1/.config\" XDG_DOCUMENTS_DIR=\"$1/Documents\" "
+        "XDG_DATA_HOME=\"$1/.local/share\" XDG_RUNTIME_DIR=\"$2\" DISPLAY=\"$3\" "
+        "QT_QPA_PLATFORM=xcb exec \"$4\" --simulate --trace \"$5\" 2>\"$6\"",
+        "sh",
+        home,
+        runtime,
+        server.Name(),
+        std::string(VARNETH_BIN_DIR) + "/varneth",
+        trace,
+        err};
+    auto window = std::make_unique<testing_support::ChildProcess>();
+    ASSERT_TRUE(window->Start("/bin/sh", shell));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (testing_support::ReadFile(trace).find("\n< AA 0E ") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline && !window->Ended()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    // A little longer: the pages not shown first are built after the first paint.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_FALSE(window->Ended().has_value()) << testing_support::ReadFile(err);
+    EXPECT_NE(testing_support::ReadFile(trace).find("\n< AA 0E "), std::string::npos)
+        << "the mouse was read";
+    window.reset();
+    EXPECT_EQ(testing_support::ReadFile(err), "");
 }
 
 TEST(Program, WrongCommandLinesSayWhatIsWrong) {

@@ -8,6 +8,7 @@
 #include <QMargins>
 #include <QPainter>
 #include <algorithm>
+#include <cstdio>
 #include <future>
 #include <map>
 #include <memory>
@@ -31,22 +32,43 @@ QHash<QString, QPixmap>& Cache() {
 // Larger pictures are refused rather than allocated: no skin picture comes near.
 constexpr png_uint_32 kMaxSide = 8192;
 
+// A skin file decoded by libpng: `isPng` when the file starts as a PNG does (libpng then has
+// the last word: a damaged one is not handed to another reader), and the picture when it
+// could be decoded.
+struct Decoded {
+    bool isPng = false;
+    QImage image;
+};
+
+bool HasPngSignature(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        return false;
+    }
+    png_byte signature[8] = {};
+    const size_t read = std::fread(signature, 1, sizeof signature, file);
+    std::fclose(file);
+    return read == sizeof signature && png_sig_cmp(signature, 0, sizeof signature) == 0;
+}
+
 // Decodes a PNG file with libpng into ARGB32 with straight alpha, or RGB32 for a picture
 // without alpha. The skin's large pictures are decoded on the way to the first window, and this
 // takes about half the time of Qt's image reader, which also looks through its format plugins
 // on first use. It uses nothing of Qt but QImage's pixel buffer, no QObject, so it may run on
 // another thread before the application object exists (Qt takes the first thread that makes a
-// QObject for its main thread). Null when the file is not a readable PNG.
-QImage DecodePng(const std::string& path) {
+// QObject for its main thread).
+Decoded DecodePng(const std::string& path) {
+    Decoded result;
+    result.isPng = HasPngSignature(path);
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
-        return {};
+    if (!result.isPng || !png_image_begin_read_from_file(&image, path.c_str())) {
+        return result;
     }
     if (image.width == 0 || image.height == 0 || image.width > kMaxSide ||
         image.height > kMaxSide) {
         png_image_free(&image);
-        return {};
+        return result;
     }
     const bool alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
     // Opaque pictures get an alpha of 255, as RGB32 wants.
@@ -54,12 +76,12 @@ QImage DecodePng(const std::string& path) {
     QImage decoded(int(image.width), int(image.height),
                    alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (decoded.isNull() ||
-        !png_image_finish_read(&image, nullptr, decoded.bits(), decoded.bytesPerLine(),
-                               nullptr)) {
+        !png_image_finish_read(&image, nullptr, decoded.bits(), decoded.bytesPerLine(), nullptr)) {
         png_image_free(&image);
-        return {};
+        return result;
     }
-    return decoded;
+    result.image = std::move(decoded);
+    return result;
 }
 
 // B, G, R, A bytes make an ARGB32 pixel only on little-endian machines.
@@ -80,8 +102,8 @@ namespace {
 
 // Pictures being decoded ahead (SkinImage::Preload), by path. Touched on the UI thread only;
 // the decoding thread only fulfils the promises it was handed.
-std::map<QString, std::shared_future<QImage>>& Preloads() {
-    static std::map<QString, std::shared_future<QImage>> preloads;
+std::map<QString, std::shared_future<Decoded>>& Preloads() {
+    static std::map<QString, std::shared_future<Decoded>> preloads;
     return preloads;
 }
 
@@ -100,17 +122,17 @@ PreloadThread& Decoder() {
     return decoder;
 }
 
-// The picture of `path` decoded ahead (waiting for it if need be; null when it was not a
-// readable PNG), or nothing when it was not preloaded.
-std::optional<QImage> TakePreloaded(const QString& path) {
+// The picture of `path` decoded ahead (waiting for it if need be), or nothing when it was not
+// preloaded.
+std::optional<Decoded> TakePreloaded(const QString& path) {
     auto& preloads = Preloads();
     const auto found = preloads.find(path);
     if (found == preloads.end()) {
         return std::nullopt;
     }
-    QImage image = found->second.get();
+    Decoded decoded = found->second.get();
     preloads.erase(found);
-    return image;
+    return decoded;
 }
 
 }  // namespace
@@ -119,13 +141,13 @@ void SkinImage::Preload(const QStringList& names) {
     if (!kBgraIsArgb32) {
         return;
     }
-    std::vector<std::pair<std::string, std::promise<QImage>>> work;
+    std::vector<std::pair<std::string, std::promise<Decoded>>> work;
     for (const QString& name : names) {
         const QString path = PathOf(name);
         if (name.isEmpty() || Cache().contains(path) || Preloads().count(path) != 0) {
             continue;
         }
-        work.emplace_back(path.toLocal8Bit().toStdString(), std::promise<QImage>());
+        work.emplace_back(path.toLocal8Bit().toStdString(), std::promise<Decoded>());
         Preloads().emplace(path, work.back().second.get_future().share());
     }
     if (work.empty()) {
@@ -150,18 +172,18 @@ QPixmap SkinImage::LoadPixmap(const QString& name) {
     }
     QPixmap pixmap;
     if (QFileInfo(path).isFile()) {
-        std::optional<QImage> preloaded = TakePreloaded(path);
-        QImage decoded = preloaded ? std::move(*preloaded) : QImage();
-        if (!preloaded && kBgraIsArgb32) {
-            decoded = DecodePng(path.toLocal8Bit().toStdString());
+        std::optional<Decoded> preloaded = TakePreloaded(path);
+        Decoded decoded = preloaded       ? std::move(*preloaded)
+                          : kBgraIsArgb32 ? DecodePng(path.toLocal8Bit().toStdString())
+                                          : Decoded{};
+        if (decoded.image.format() == QImage::Format_ARGB32) {
+            // As the painting wants it.
+            decoded.image.convertTo(QImage::Format_ARGB32_Premultiplied);
         }
-        if (decoded.format() == QImage::Format_ARGB32) {
-            decoded.convertTo(QImage::Format_ARGB32_Premultiplied);  // as the painting wants it
-        }
-        if (!decoded.isNull()) {
-            pixmap = QPixmap::fromImage(std::move(decoded));
-        } else {
-            pixmap.load(path);  // not a PNG (or one libpng refused): Qt's readers decide
+        if (!decoded.image.isNull()) {
+            pixmap = QPixmap::fromImage(std::move(decoded.image));
+        } else if (!decoded.isPng || !kBgraIsArgb32) {
+            pixmap.load(path);  // another format: Qt's readers decide
         }
     }
     cache.insert(path, pixmap);
