@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "platform/PreciseTimers.h"
 
 namespace {
 
@@ -140,7 +141,9 @@ int main(int argc, char** argv) {
                     return 1;
                 }
                 uploads.push_back(upload.wallMs);
-                // What waking up once per exchange costs here, whoever does it.
+                // What waking up once per exchange costs here, whoever does it (with the
+                // timer slack the virtual mouse sleeps with).
+                platform::UsePreciseTimersOnThisThread();
                 const double sleepStart = bench::NowMs();
                 for (int i = 0; i < exchanges; ++i) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(latency));

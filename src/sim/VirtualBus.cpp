@@ -8,6 +8,7 @@
 #include "base/Clock.h"
 #include "platform/FileIo.h"
 #include "platform/Folders.h"
+#include "platform/PreciseTimers.h"
 #include "protocol/CommandSet.h"
 
 namespace sim {
@@ -560,6 +561,7 @@ int VirtualBus::Read(int number, uint64_t generation, std::span<uint8_t> buffer,
         }
         const auto wait = static_cast<uint32_t>(std::min<uint64_t>(until - now, 60'000));
         lock.unlock();
+        platform::UsePreciseTimersOnThisThread();  // the latency, not the timer's slack
         base::DefaultClock().Sleep(wait);
         lock.lock();
     }
@@ -605,6 +607,7 @@ int VirtualBus::ReadOrWake(int number, uint64_t generation, std::span<uint8_t> b
         }
         const uint64_t serial = m_inputSerial;
         const auto wait = static_cast<uint32_t>(std::min<uint64_t>(until - now, 60'000));
+        platform::UsePreciseTimersOnThisThread();
         clock.WaitFor(lock, m_inputChanged, wait,
                       [&] { return wake.IsRaised() || m_inputSerial != serial; });
     }
