@@ -23,7 +23,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 # Every dependency name as its own word of Depends (versions and alternatives aside).
 depends=" $(field Depends | tr ',|' '\n\n' | sed -E 's/\(.*\)//; s/^ +//; s/ +$//' | tr '\n' ' ') "
 for name in libqt6widgets6 libqt6gui6 libqt6core6 qt6-wayland libsqlite3-0 libhidapi-hidraw0 \
-  libudev1 udev libx11-6 libxtst6 libxi6 fonts-open-sans fonts-wqy-microhei; do
+  libudev1 udev libx11-6 libxtst6 libxi6 libpng16-16 fonts-open-sans fonts-wqy-microhei; do
   [[ $depends == *" $name "* ]] || fail "Depends lacks $name: $(field Depends)"
 done
 grep -q "postinst" <<<"$info" || fail "no postinst"
