@@ -177,8 +177,11 @@ bool DeviceMainDlg::IsPending(int tabItem) const {
 }
 
 void DeviceMainDlg::BuildPage(int tabItem) {
-    m_pendingPages.erase(std::remove(m_pendingPages.begin(), m_pendingPages.end(), tabItem),
-                         m_pendingPages.end());
+    const auto waiting = std::find(m_pendingPages.begin(), m_pendingPages.end(), tabItem);
+    if (waiting == m_pendingPages.end()) {
+        return;  // built already
+    }
+    m_pendingPages.erase(waiting);
     MainWindowPage* page = PageOf(tabItem);
     auto* container = m_frame.Get<MTabLayout>(PageContainerOf(tabItem));
     if (!page || !container) {
@@ -266,13 +269,11 @@ void DeviceMainDlg::InitUI() {
     }
     BindFrame(m_router);
     // The home page is shown first; the others wait (see SetDeferredPages).
-    m_pendingPages.clear();
-    for (int item : kPageBuildOrder) {
-        if (m_deferPages && item != kTabHome) {
-            m_pendingPages.push_back(item);
-        } else {
-            BuildPage(item);
-        }
+    m_pendingPages.assign(std::begin(kPageBuildOrder), std::end(kPageBuildOrder));
+    if (m_deferPages) {
+        BuildPage(kTabHome);
+    } else {
+        BuildPendingPages();
     }
     SelectTab(0);
 
@@ -351,9 +352,7 @@ void DeviceMainDlg::BindFrame(pages::ControlRouter& router) {
             const int item = strip->GetItemID(int(param));
             if (item > 0) {
                 m_currentTab = item;
-                if (IsPending(item)) {
-                    BuildPage(item);
-                }
+                BuildPage(item);
             }
         }
     });
@@ -765,9 +764,7 @@ void DeviceMainDlg::SetTabsEnabled(bool enabled, int index) {
 void DeviceMainDlg::SelectTab(int index) {
     if (auto* strip = GetControlAs<MTabCtrl>(kTabStrip); strip && strip->SetSelectItem(index)) {
         m_currentTab = strip->GetItemID(index);
-        if (IsPending(m_currentTab)) {
-            BuildPage(m_currentTab);
-        }
+        BuildPage(m_currentTab);
     }
 }
 

@@ -281,6 +281,7 @@ class DeviceMainDlg : public PeliskUI::MDialog, public pages::PageServices {
     void OnTrayClick(int64_t mouseMessage);
     MainWindowPage* PageOf(int tabItem) const;
     bool IsPending(int tabItem) const;
+    // Builds the page of `tabItem` if it still waits.
     void BuildPage(int tabItem);
     void BuildNextPendingPage();
 

@@ -78,6 +78,16 @@ class KeyDialogTest : public testing::Test {
         }
         return mapping;
     }
+    // Button 3 of profile 1 stored as the text key "123" (type 2, value 1).
+    void StoreButtonThree() {
+        store::KeyMapping mapping;
+        mapping.profile = 1;
+        mapping.key_code = 3;
+        mapping.macro_type = 2;
+        mapping.macro_value = 1;
+        mapping.macro_desc = u"123";
+        ASSERT_NE(services.Store().SaveKeyMapping(mapping), 0);
+    }
 
     FakePageServices services;
     std::optional<Dlg> dialog;
@@ -223,13 +233,7 @@ TEST_F(KeyDialogTest, LeavingTheFieldEndsTheCapture) {
 }
 
 TEST_F(KeyDialogTest, CancelAndCloseStoreNothing) {
-    store::KeyMapping before;
-    before.profile = 1;
-    before.key_code = 3;
-    before.macro_type = 2;
-    before.macro_value = 1;
-    before.macro_desc = u"123";
-    ASSERT_NE(services.Store().SaveKeyMapping(before), 0);
+    StoreButtonThree();
 
     for (int how = 0; how < 2; ++how) {
         Open(3, 22);
@@ -286,13 +290,7 @@ TEST_F(KeyDialogTest, ListCategoriesStoreTheChosenEntry) {
 }
 
 TEST_F(KeyDialogTest, OkTheStoreRefusesKeepsTheButtonAndSaysSoOnce) {
-    store::KeyMapping before;
-    before.profile = 1;
-    before.key_code = 3;
-    before.macro_type = 2;
-    before.macro_value = 1;
-    before.macro_desc = u"123";
-    ASSERT_NE(services.Store().SaveKeyMapping(before), 0);
+    StoreButtonThree();
     services.Store().SetBusyTimeout(20);
     // A multimedia entry, and a keyboard function with no key (which returns the button to its
     // default by deleting its row).

@@ -2,6 +2,7 @@
 // own) give exactly the pixels Qt's image reader gives; files that are not PNGs still load
 // through Qt's readers, and damaged files load as nothing, without a crash.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <QDir>
 #include <QFile>
@@ -122,17 +123,10 @@ TEST_F(SkinDecoding, DamagedFilesLoadAsNothing) {
     qToBigEndian<quint32>(100000, huge.data() + 20);
     // (The checksum is left wrong on purpose for one case and made right for the other.)
     QByteArray hugeChecked = huge;
-    const quint32 crc = [](const QByteArray& chunk) {
-        quint32 c = 0xFFFFFFFFu;
-        for (unsigned char byte : chunk) {
-            c ^= byte;
-            for (int k = 0; k < 8; ++k) {
-                c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
-            }
-        }
-        return c ^ 0xFFFFFFFFu;
-    }(hugeChecked.mid(12, 17));
-    qToBigEndian<quint32>(crc, hugeChecked.data() + 29);
+    const QByteArray chunk = hugeChecked.mid(12, 17);  // "IHDR" and its 13 bytes
+    qToBigEndian<quint32>(
+        quint32(crc32(0, reinterpret_cast<const Bytef*>(chunk.constData()), uInt(chunk.size()))),
+        hugeChecked.data() + 29);
     const struct {
         const char* name;
         QByteArray bytes;

@@ -40,16 +40,9 @@ struct Decoded {
     QImage image;
 };
 
-bool HasPngSignature(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        return false;
-    }
-    png_byte signature[8] = {};
-    const size_t read = std::fread(signature, 1, sizeof signature, file);
-    std::fclose(file);
-    return read == sizeof signature && png_sig_cmp(signature, 0, sizeof signature) == 0;
-}
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
 
 // Decodes a PNG file with libpng into ARGB32 with straight alpha, or RGB32 for a picture
 // without alpha. The skin's large pictures are decoded on the way to the first window, and this
@@ -59,10 +52,17 @@ bool HasPngSignature(const std::string& path) {
 // QObject for its main thread).
 Decoded DecodePng(const std::string& path) {
     Decoded result;
-    result.isPng = HasPngSignature(path);
+    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        return result;
+    }
+    png_byte signature[8] = {};
+    result.isPng = std::fread(signature, 1, sizeof signature, file.get()) == sizeof signature &&
+                   png_sig_cmp(signature, 0, sizeof signature) == 0;
+    std::rewind(file.get());
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    if (!result.isPng || !png_image_begin_read_from_file(&image, path.c_str())) {
+    if (!result.isPng || !png_image_begin_read_from_stdio(&image, file.get())) {
         return result;
     }
     if (image.width == 0 || image.height == 0 || image.width > kMaxSide ||
